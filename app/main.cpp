@@ -1,0 +1,95 @@
+// kestrel: the game's executable. Parses the command line, composes the engine, loads the
+// first scene and runs frames in a window or headless.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/composite/engine.h"
+#include "engine/input/input_script.h"
+#include "engine/log/log.h"
+#include "engine/render/renderer.h"
+#include "scenes/scene_registry.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  int frames = 0;
+  double seconds = 0.0;
+  std::string screenshot;
+  std::string script;
+  std::string dataDir;
+  std::uint64_t seed = 0;
+  std::string scene;
+  int width = 450;
+  int height = 800;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  CLI::App cli{"Kestrel: a number-merge brick shooter and classic 2048"};
+  cli.add_flag("--headless", opt.headless, "Draw offscreen: no window, no sound");
+  cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seconds", opt.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  cli.add_option("--screenshot", opt.screenshot, "Save the last frame as a PNG file");
+  cli.add_option("--script", opt.script, "Replay an input script")->check(CLI::ExistingFile);
+  cli.add_option("--data-dir", opt.dataDir, "Folder for the save, the log and the schedules");
+  cli.add_option("--seed", opt.seed, "Seed for the random numbers");
+  cli.add_option("--scene", opt.scene, "Scene to start in (default: " + scenes::DefaultScene() + ")");
+  cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(100, 8192));
+  cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(100, 8192));
+  CLI11_PARSE(cli, argc, argv);
+
+  if (opt.headless) {
+    // No display is touched headless; sound is off.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+
+  engine::EngineOptions eo;
+  eo.headless = opt.headless;
+  eo.width = opt.width;
+  eo.height = opt.height;
+  eo.dataDir = opt.dataDir;
+  eo.seed = opt.seed;
+  engine::Engine eng(eo);
+  if (!eng.renderer().ok() && !opt.headless) {
+    engine::Log::Error("kestrel: no window could be opened; run with --headless where no display exists");
+    return 1;
+  }
+
+  scenes::RegisterAll();
+  const std::string first = opt.scene.empty() ? scenes::DefaultScene() : opt.scene;
+  if (!scenes::Exists(first)) {
+    std::cerr << "kestrel: unknown scene '" << first << "'; known: " << scenes::KnownScenes() << '\n';
+    return 2;
+  }
+  if (!scenes::CheckStartup()) return 1;
+  engine::SceneManager::LoadSceneNow(first);
+
+  std::unique_ptr<engine::InputScriptPlayer> player;
+  if (!opt.script.empty()) {
+    std::optional<engine::InputScript> script = engine::InputScript::Load(opt.script);
+    if (!script) {
+      std::cerr << "kestrel: cannot read script " << opt.script << '\n';
+      return 2;
+    }
+    player = std::make_unique<engine::InputScriptPlayer>(
+        eng.runtime(), std::move(*script), [&eng](const std::string& file) { eng.renderer().RequestScreenshot(file); });
+  }
+
+  if (opt.headless) {
+    eng.RunHeadless(opt.frames, opt.seconds);
+  } else {
+    eng.RunWindowed(opt.frames, opt.seconds);
+  }
+
+  if (!opt.screenshot.empty() && !eng.renderer().SavePNG(opt.screenshot)) return 1;
+  return 0;
+}

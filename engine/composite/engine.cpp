@@ -1,0 +1,97 @@
+#include "engine/composite/engine.h"
+
+#include <filesystem>
+
+#include "engine/app/app_info.h"
+#include "engine/audio/audio.h"
+#include "engine/log/log.h"
+#include "engine/render/platform.h"
+#include "engine/render/renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/store/player_prefs.h"
+#include "engine/threads/main_thread_dispatcher.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  RuntimeOptions ro;
+  ro.headless = options_.headless;
+  ro.seed = options_.seed;
+  ro.screenWidth = options_.width;
+  ro.screenHeight = options_.height;
+  runtime_ = std::make_unique<Runtime>(ro);
+
+  if (!options_.dataDir.empty()) AppInfo::SetDataDir(options_.dataDir);
+  const std::filesystem::path data = AppInfo::persistentDataPath();
+  if (options_.logToFile) Log::SetFile((data / "kestrel.log").string());
+  if (!options_.assetsDir.empty()) Resources::SetRoot(options_.assetsDir);
+
+  prefs_ = std::make_unique<PrefStore>((data / "prefs.sqlite").string());
+  prefs_->Attach(*runtime_);
+  dispatcher_ = std::make_unique<MainThreadDispatcher>(*runtime_);
+  workers_ = std::make_unique<WorkerPool>(options_.workerThreads);
+  tweens_ = std::make_unique<TweenManager>(*runtime_);
+
+  RendererOptions render;
+  render.headless = options_.headless;
+  render.width = options_.width;
+  render.height = options_.height;
+  render.title = options_.title;
+  renderer_ = std::make_unique<Renderer>(*runtime_, render);
+  if (!options_.headless) platform_ = std::make_unique<Platform>(*runtime_, renderer_.get());
+  events_ = std::make_unique<EventSystem>(*runtime_);
+
+  AudioOptions audio;
+  audio.silent = options_.headless || options_.silent;
+  audio_ = std::make_unique<Audio>(*runtime_, audio);
+}
+
+Engine::~Engine() {
+  // Objects go first (their OnDestroy may still play, tween or store), then the facilities,
+  // which unhook themselves from the runtime, then the runtime.
+  runtime_->DestroyAllObjects();
+  audio_.reset();
+  events_.reset();
+  platform_.reset();
+  renderer_.reset();
+  tweens_.reset();
+  workers_.reset();
+  dispatcher_.reset();
+  prefs_.reset();
+  runtime_.reset();
+  Log::SetFile("");
+}
+
+void Engine::Quit() {
+  runtime_->NotifyQuit();
+  prefs_->Commit();
+}
+
+void Engine::RunWindowed(int maxFrames, double maxSeconds) {
+  FramePacer pacer;
+  pacer.Wait(0);
+  int frames = 0;
+  while (!runtime_->quitRequested()) {
+    if (maxFrames > 0 && frames >= maxFrames) break;
+    if (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9) break;
+    ++frames;
+    float dt = pacer.Wait(Application::targetFrameRate());
+    runtime_->Step(dt);
+  }
+  Quit();
+}
+
+void Engine::RunHeadless(int maxFrames, double maxSeconds) {
+  int frames = 0;
+  while (!runtime_->quitRequested()) {
+    if (maxFrames > 0 && frames >= maxFrames) break;
+    if (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9) break;
+    runtime_->Step();
+    ++frames;
+  }
+  Quit();
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "scenes/scene_registry.h"
+
+#include <map>
+
+#include "engine/core/runtime.h"
+#include "scenes/demo_scene.h"
+
+namespace scenes {
+namespace {
+
+const std::map<std::string, void (*)()>& Builders() {
+  static const std::map<std::string, void (*)()> builders = {
+      {kDemoScene, &BuildDemoScene},
+  };
+  return builders;
+}
+
+}  // namespace
+
+void RegisterAll() {
+  for (const auto& [path, build] : Builders()) engine::SceneManager::Register(path, build);
+}
+
+std::string DefaultScene() { return kDemoScene; }
+
+bool Exists(const std::string& path) { return Builders().count(path) > 0; }
+
+std::string KnownScenes() {
+  std::string out;
+  for (const auto& [path, build] : Builders()) out += (out.empty() ? "" : ", ") + path;
+  return out;
+}
+
+bool CheckStartup() { return true; }
+
+}  // namespace scenes

@@ -1,0 +1,19 @@
+// scenes: registers every scene builder by its path and answers the start-up questions of main().
+//
+//   scenes::RegisterAll()       registers the builders with engine::SceneManager
+//   scenes::DefaultScene()      the scene a plain `kestrel` starts in
+//   scenes::Exists(path), KnownScenes()
+//   scenes::CheckStartup()      false (with the reason logged) when the game cannot start
+#pragma once
+
+#include <string>
+
+namespace scenes {
+
+void RegisterAll();
+std::string DefaultScene();
+bool Exists(const std::string& path);
+std::string KnownScenes();
+bool CheckStartup();
+
+}  // namespace scenes
