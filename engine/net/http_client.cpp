@@ -1,0 +1,259 @@
+#include "engine/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include "engine/log/log.h"
+#include "engine/threads/main_thread_dispatcher.h"
+
+namespace engine {
+namespace {
+
+constexpr double kDefaultTimeoutSeconds = 10.0;
+constexpr long kMaxConnectMs = 10000;
+constexpr long kMaxRedirects = 5;
+
+struct CaState {
+  std::mutex mutex;
+  std::string path;
+};
+
+CaState& Ca() {
+  static CaState state;
+  return state;
+}
+
+struct EasyCleanup { void operator()(CURL* curl) const { curl_easy_cleanup(curl); } };
+struct ListFree { void operator()(curl_slist* list) const { curl_slist_free_all(list); } };
+
+bool GlobalInit() {
+  static std::once_flag once;
+  static bool ready = false;
+  std::call_once(once, [] {
+    CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+    ready = code == CURLE_OK;
+    if (!ready) Log::Error(std::string("HTTP: curl_global_init failed: ") + curl_easy_strerror(code));
+  });
+  return ready;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+// RFC 9110 token: what a method or a header name may consist of.
+bool IsToken(std::string_view text) {
+  static constexpr std::string_view kExtra = "!#$%&'*+-.^_`|~";
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || kExtra.find(c) != std::string_view::npos;
+  });
+}
+
+bool IsSafeHeaderValue(std::string_view value) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+// The URL as it may appear in a log: no query, fragment or user credentials.
+std::string LoggableUrl(const std::string& url) {
+  std::string text = url.substr(0, url.find_first_of("?#"));
+  std::size_t scheme = text.find("://");
+  std::size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
+  std::size_t pathStart = text.find('/', authority);
+  std::size_t at = text.rfind('@', pathStart == std::string::npos ? std::string::npos : pathStart);
+  if (at != std::string::npos && at >= authority) text.erase(authority, at + 1 - authority);
+  std::replace_if(text.begin(), text.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; }, '?');
+  return text;
+}
+
+HttpResponse Failure(const HttpRequest& request, std::string error) {
+  Log::Warning("HTTP " + request.method + " " + LoggableUrl(request.url) + " failed: " + error);
+  HttpResponse response;
+  response.error = std::move(error);
+  return response;
+}
+
+// Refuses what would let a caller's data change the shape of the request.
+std::string CheckRequest(const HttpRequest& request) {
+  if (!IsToken(request.method)) return "invalid HTTP method";
+  if (request.url.empty()) return "empty URL";
+  for (const auto& [name, value] : request.headers) {
+    if (!IsToken(name)) return "invalid header name";
+    if (!IsSafeHeaderValue(value)) return "invalid value for header " + name;
+  }
+  return {};
+}
+
+long TimeoutMs(const HttpRequest& request) {
+  double seconds = request.timeoutSeconds;
+  if (!std::isfinite(seconds) || seconds <= 0) {
+    Log::Warning("HTTP " + request.method + " " + LoggableUrl(request.url) + ": invalid timeout, using the default");
+    seconds = kDefaultTimeoutSeconds;
+  }
+  return static_cast<long>(std::clamp(std::llround(seconds * 1000.0), 1LL, 24LL * 3600 * 1000));
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  try {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+  } catch (...) {
+    // Returning short aborts the transfer with a write error.
+    return 0;
+  }
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+  std::string_view line(data, size * count);
+  try {
+    if (StartsWithNoCase(line, "HTTP/")) {
+      // A new response starts (after a redirect or an interim 1xx): keep only the last one's.
+      headers.clear();
+    } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+      // Obsolete line folding continues the previous value.
+      std::string_view more = Trim(line);
+      if (!headers.empty() && !more.empty()) headers.back().second.append(" ").append(more);
+    } else if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+      std::string_view name = Trim(line.substr(0, colon));
+      if (!name.empty()) headers.emplace_back(std::string(name), std::string(Trim(line.substr(colon + 1))));
+    }
+  } catch (...) {
+    return 0;
+  }
+  return size * count;
+}
+
+}  // namespace
+
+std::string HttpResponse::Header(const std::string& name) const {
+  for (const auto& [key, value] : headers)
+    if (EqualsNoCase(key, name)) return value;
+  return {};
+}
+
+namespace HttpClient {
+
+void Send(HttpRequest request, std::function<void(const HttpResponse&)> done) {
+  WorkerPool::Run([request = std::move(request), done = std::move(done)] {
+    HttpResponse response = SendSync(request);
+    if (!done) return;
+    try {
+      done(response);
+    } catch (const std::exception& e) {
+      Log::Exception(std::string("HTTP completion threw: ") + e.what());
+    } catch (...) {
+      Log::Exception("HTTP completion threw an unknown exception");
+    }
+  });
+}
+
+HttpResponse SendSync(const HttpRequest& request) {
+  if (std::string problem = CheckRequest(request); !problem.empty()) return Failure(request, problem);
+  if (!GlobalInit()) return Failure(request, "curl is not available");
+  std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
+  if (!handle) return Failure(request, "curl_easy_init failed");
+  CURL* curl = handle.get();
+
+  HttpResponse response;
+  char errorText[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+
+  long timeoutMs = TimeoutMs(request);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, kMaxConnectMs));
+
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  std::string caBundle = CaBundle();
+  if (!caBundle.empty()) {
+    // The file replaces the system's store instead of adding to it.
+    curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.c_str());
+    curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+  }
+
+  const std::string& method = request.method;
+  if (method == "GET" && request.body.empty()) {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  } else if (method == "HEAD") {
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  } else {
+    if (method == "POST" || !request.body.empty()) {
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    }
+    if (method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, method == "GET" ? 1L : 0L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+
+  curl_slist* rawList = nullptr;
+  bool hasExpect = false;
+  for (const auto& [name, value] : request.headers) {
+    hasExpect = hasExpect || EqualsNoCase(name, "Expect");
+    // "Name;" is curl's way to send a header with an empty value ("Name:" would remove it).
+    std::string line = value.empty() ? name + ";" : name + ": " + value;
+    if (curl_slist* next = curl_slist_append(rawList, line.c_str())) rawList = next;
+  }
+  // No "Expect: 100-continue" round trip before larger bodies.
+  if (!hasExpect) {
+    if (curl_slist* next = curl_slist_append(rawList, "Expect:")) rawList = next;
+  }
+  std::unique_ptr<curl_slist, ListFree> headerList(rawList);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.get());
+
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
+
+  CURLcode code = curl_easy_perform(curl);
+  if (code != CURLE_OK) {
+    std::string_view detail = Trim(errorText[0] != '\0' ? std::string_view(errorText) : curl_easy_strerror(code));
+    return Failure(request, "curl error " + std::to_string(static_cast<int>(code)) + ": " + std::string(detail));
+  }
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+  response.ok = true;
+  return response;
+}
+
+void SetCaBundle(const std::string& path) {
+  std::error_code ec;
+  if (!path.empty() && !std::filesystem::is_regular_file(path, ec))
+    Log::Warning("HTTP: CA bundle not found: " + path);
+  CaState& ca = Ca();
+  std::lock_guard lock(ca.mutex);
+  ca.path = path;
+}
+
+std::string CaBundle() {
+  CaState& ca = Ca();
+  std::lock_guard lock(ca.mutex);
+  return ca.path;
+}
+
+}  // namespace HttpClient
+}  // namespace engine

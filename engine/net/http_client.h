@@ -1,0 +1,55 @@
+// engine/net: HTTP and HTTPS requests on libcurl.
+//
+//   engine::HttpRequest req{.method = "POST", .url = "...", .headers = {{"k", "v"}}, .body = "...",
+//                           .timeoutSeconds = 10};
+//   engine::HttpClient::Send(req, [](const engine::HttpResponse& r) { ... });  // completion on a worker thread
+//   engine::HttpClient::SendSync(req)             blocking, for tools and worker code
+//   engine::HttpClient::SetCaBundle(path)         trust only this CA file ("" = the system's store)
+//   engine::HttpClient::CaBundle()                the file set, "" for the system's store
+//   response.Header("content-type")               case-insensitive header lookup, "" when absent
+// HTTPS always validates the certificate chain and the host name; there is no switch to turn
+// that off. A transport failure (refused, timeout, TLS, bad request) gives ok == false with error
+// text "curl error N: ..."; any HTTP status gives ok == true with that status.
+//
+// Any method token is sent as given ("GET", "POST", "PUT", "HEAD", ...); a body is sent for every
+// method but GET and HEAD when non-empty (always for POST). Only GET follows redirects (at most 5).
+// timeoutSeconds bounds the whole exchange (<= 0 uses 10 s); connecting is bounded by the smaller
+// of it and 10 s. Only http and https URLs are accepted. Header names and values with line breaks
+// are refused. Failures are logged as a warning with the method and the URL without its query
+// string or credentials; bodies and header values are never logged. Send runs the exchange
+// through WorkerPool::Run and calls done on that worker thread; post to MainThreadDispatcher to
+// get back to the game. Thread-safe.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  double timeoutSeconds = 10.0;
+};
+
+struct HttpResponse {
+  bool ok = false;          // the exchange completed (any status)
+  long status = 0;          // HTTP status when ok
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;  // of the final response, in order
+  std::string error;        // transport error text when !ok
+  std::string Header(const std::string& name) const;  // case-insensitive, "" when absent
+};
+
+namespace HttpClient {
+void Send(HttpRequest request, std::function<void(const HttpResponse&)> done);  // done on a worker thread
+HttpResponse SendSync(const HttpRequest& request);                               // blocks the caller
+void SetCaBundle(const std::string& path);                                       // "" = system store
+std::string CaBundle();                                                          // the file set or ""
+}  // namespace HttpClient
+
+}  // namespace engine

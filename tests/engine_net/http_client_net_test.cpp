@@ -1,0 +1,237 @@
+// HttpClient against in-process loopback servers: requests, statuses, redirects, failures, logging.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "engine/net/http_client.h"
+#include "support/local_server.h"
+
+namespace {
+
+using engine::HttpClient::SendSync;
+using engine::HttpRequest;
+using engine::HttpResponse;
+
+bool StartsWithX(const std::string& name) { return name.size() > 2 && (name[0] == 'X' || name[0] == 'x') && name[1] == '-'; }
+
+// Echoes the method, the query, the X- headers and the body.
+void Echo(const httplib::Request& req, httplib::Response& res) {
+  res.set_header("X-Method", req.method);
+  res.set_header("X-Query", req.get_param_value("q"));
+  for (const auto& [name, value] : req.headers)
+    if (StartsWithX(name)) res.set_header(name, value);
+  res.set_content(req.body, "application/octet-stream");
+}
+
+// Collects log entries for the duration of a test.
+class LogCapture {
+ public:
+  LogCapture() : id_(engine::Log::Subscribe([this](engine::LogLevel level, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    entries_.emplace_back(level, text);
+  })) {}
+  ~LogCapture() { engine::Log::Unsubscribe(id_); }
+  std::vector<std::pair<engine::LogLevel, std::string>> entries() {
+    std::lock_guard lock(mutex_);
+    return entries_;
+  }
+  std::string All() {
+    std::string all;
+    for (const auto& [level, text] : entries()) all += std::string(engine::LogLevelName(level)) + ": " + text + "\n";
+    return all;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<engine::LogLevel, std::string>> entries_;
+  int id_ = 0;
+};
+
+class HttpClientNetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& http = server_.http();
+    http.Get("/echo", Echo);
+    http.Post("/echo", Echo);
+    http.Put("/echo", Echo);
+    http.Patch("/echo", Echo);
+    http.Delete("/echo", Echo);
+    http.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_content("status " + std::string(req.matches[1]), "text/plain");
+    });
+    http.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      server_.Sleep(std::chrono::seconds(5));
+      res.set_content("late", "text/plain");
+    });
+    auto toEcho = [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo?q=moved"); };
+    http.Get("/redirect", toEcho);
+    http.Post("/redirect", toEcho);
+    http.Get(R"(/loop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect("/loop/" + std::to_string(std::stoi(req.matches[1]) + 1));
+    });
+    http.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
+    ASSERT_TRUE(server_.Start()) << server_.error();
+  }
+
+  HttpRequest Request(const std::string& method, const std::string& path) {
+    HttpRequest request;
+    request.method = method;
+    request.url = server_.Url(path);
+    request.timeoutSeconds = 5;
+    return request;
+  }
+
+  testsupport::LocalServer server_;
+  std::atomic<int> requests_{0};
+};
+
+TEST_F(HttpClientNetTest, GetSendsHeadersAndQueryAndReadsResponseHeaders) {
+  HttpRequest request = Request("GET", "/echo?q=hello%20world");
+  request.headers = {{"X-Token", "abc 123"}, {"x-lower", "v"}};
+
+  HttpResponse response = SendSync(request);
+
+  ASSERT_TRUE(response.ok) << response.error;
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.Header("X-Method"), "GET");
+  EXPECT_EQ(response.Header("x-query"), "hello world");
+  EXPECT_EQ(response.Header("x-token"), "abc 123");
+  EXPECT_EQ(response.Header("X-TOKEN"), "abc 123");
+  EXPECT_EQ(response.Header("X-Lower"), "v");
+  EXPECT_EQ(response.Header("Content-Type"), "application/octet-stream");
+  EXPECT_EQ(response.Header("X-Absent"), "");
+  EXPECT_TRUE(response.error.empty());
+}
+
+TEST_F(HttpClientNetTest, MethodsCarryTheBody) {
+  // Binary body with a zero byte, big enough that curl would otherwise wait for 100-continue.
+  std::string body = std::string("head\0tail", 9) + std::string(70000, 'b');
+  for (const char* method : {"POST", "PUT", "PATCH", "DELETE"}) {
+    SCOPED_TRACE(method);
+    HttpRequest request = Request(method, "/echo");
+    request.headers = {{"Content-Type", "application/json"}, {"X-Kind", "payload"}};
+    request.body = body;
+
+    HttpResponse response = SendSync(request);
+
+    ASSERT_TRUE(response.ok) << response.error;
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.Header("X-Method"), method);
+    EXPECT_EQ(response.Header("X-Kind"), "payload");
+    EXPECT_EQ(response.body.size(), body.size());
+    EXPECT_TRUE(response.body == body);
+  }
+  // An empty POST is still a POST.
+  HttpResponse empty = SendSync(Request("POST", "/echo"));
+  ASSERT_TRUE(empty.ok) << empty.error;
+  EXPECT_EQ(empty.Header("X-Method"), "POST");
+  EXPECT_EQ(empty.body, "");
+}
+
+TEST_F(HttpClientNetTest, AnyStatusIsACompletedExchange) {
+  for (long status : {200L, 404L, 500L}) {
+    SCOPED_TRACE(status);
+    HttpResponse response = SendSync(Request("GET", "/status/" + std::to_string(status)));
+    EXPECT_TRUE(response.ok) << response.error;
+    EXPECT_EQ(response.status, status);
+    EXPECT_EQ(response.body, "status " + std::to_string(status));
+    EXPECT_TRUE(response.error.empty());
+  }
+}
+
+TEST_F(HttpClientNetTest, OnlyGetFollowsRedirectsAndAtMostFive) {
+  HttpResponse get = SendSync(Request("GET", "/redirect"));
+  ASSERT_TRUE(get.ok) << get.error;
+  EXPECT_EQ(get.status, 200);
+  EXPECT_EQ(get.Header("X-Query"), "moved");
+  // Only the final response's headers are kept.
+  EXPECT_EQ(get.Header("Location"), "");
+
+  HttpResponse post = SendSync(Request("POST", "/redirect"));
+  ASSERT_TRUE(post.ok) << post.error;
+  EXPECT_EQ(post.status, 302);
+  EXPECT_EQ(post.Header("Location"), "/echo?q=moved");
+
+  requests_ = 0;
+  HttpResponse loop = SendSync(Request("GET", "/loop/0"));
+  EXPECT_FALSE(loop.ok);
+  EXPECT_NE(loop.error.find("curl error 47"), std::string::npos) << loop.error;
+  // The server counts a request just after answering it.
+  for (int i = 0; i < 200 && requests_.load() < 6; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(requests_.load(), 6);
+}
+
+TEST_F(HttpClientNetTest, TimeoutFailsWithoutWaitingForTheServer) {
+  HttpRequest request = Request("GET", "/slow");
+  request.timeoutSeconds = 0.3;
+
+  auto start = std::chrono::steady_clock::now();
+  HttpResponse response = SendSync(request);
+  auto elapsed = std::chrono::steady_clock::now() - start;
+
+  EXPECT_FALSE(response.ok);
+  EXPECT_EQ(response.status, 0);
+  EXPECT_NE(response.error.find("curl error 28"), std::string::npos) << response.error;
+  // Did not hang until the server answered.
+  EXPECT_LT(elapsed, std::chrono::seconds(4));
+}
+
+TEST_F(HttpClientNetTest, ConnectionRefusedIsATransportFailure) {
+  testsupport::LocalServer closed;
+  ASSERT_TRUE(closed.Start()) << closed.error();
+  std::string url = closed.Url("/echo");
+  closed.Stop();
+
+  HttpResponse response = SendSync(HttpRequest{.url = url});
+
+  EXPECT_FALSE(response.ok);
+  EXPECT_EQ(response.status, 0);
+  EXPECT_NE(response.error.find("curl error 7"), std::string::npos) << response.error;
+}
+
+TEST_F(HttpClientNetTest, FailuresAreLoggedWithoutSecrets) {
+  testsupport::LocalServer closed;
+  ASSERT_TRUE(closed.Start()) << closed.error();
+  std::string base = "http://user:pa55word@127.0.0.1:" + std::to_string(closed.port());
+  closed.Stop();
+  LogCapture log;
+
+  HttpRequest request{.method = "POST",
+                      .url = base + "/report/event?token=QUERYSECRET#frag",
+                      .headers = {{"Authorization", "Bearer HEADERSECRET"}},
+                      .body = "BODYSECRET"};
+  HttpResponse response = SendSync(request);
+
+  EXPECT_FALSE(response.ok);
+  std::string all = log.All();
+  EXPECT_NE(all.find("warning: HTTP POST http://127.0.0.1:" + std::to_string(closed.port()) + "/report/event failed"),
+            std::string::npos)
+      << all;
+  for (const char* secret : {"QUERYSECRET", "HEADERSECRET", "BODYSECRET", "pa55word", "frag"})
+    EXPECT_EQ(all.find(secret), std::string::npos) << secret << " leaked: " << all;
+}
+
+TEST_F(HttpClientNetTest, RefusesRequestsThatCouldInjectHeaders) {
+  std::vector<HttpRequest> bad = {
+      HttpRequest{.url = server_.Url("/echo"), .headers = {{"X-Ok", "a\r\nX-Injected: 1"}}},
+      HttpRequest{.url = server_.Url("/echo"), .headers = {{"X-Bad: 1\r\nX-Injected", "v"}}},
+      HttpRequest{.method = "GET /echo HTTP/1.1\r\nX-Injected: 1\r\n\r\nGET", .url = server_.Url("/echo")},
+      HttpRequest{.url = "file:///etc/passwd"},
+  };
+  for (const HttpRequest& request : bad) {
+    HttpResponse response = SendSync(request);
+    EXPECT_FALSE(response.ok) << request.url;
+    EXPECT_FALSE(response.error.empty());
+    EXPECT_TRUE(response.body.empty());
+  }
+  EXPECT_EQ(requests_.load(), 0);
+}
+
+}  // namespace
