@@ -1,0 +1,280 @@
+#include "engine/host/local_notifications.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/app_info.h"
+#include "engine/core/runtime.h"
+#include "engine/host/json_file.h"
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+LocalNotificationService* g_current = nullptr;
+
+// Delivered notifications kept, like a notification tray.
+constexpr std::size_t kDeliveredKept = 50;
+
+json ChannelToJson(const NotificationChannel& c) {
+  return {{"id", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}};
+}
+
+json ScheduledToJson(const ScheduledNotification& s) {
+  const LocalNotification& n = s.notification;
+  return {{"id", s.id},
+          {"channel", s.channelId},
+          {"title", n.title},
+          {"text", n.text},
+          {"smallIcon", n.smallIcon},
+          {"largeIcon", n.largeIcon},
+          {"fireTime", FormatIsoTime(n.fireTime)},
+          {"repeatIntervalSeconds", n.repeatInterval.count()}};
+}
+
+json DeliveredToJson(const DeliveredNotification& d) {
+  return {{"id", d.id},
+          {"channel", d.channelId},
+          {"title", d.title},
+          {"text", d.text},
+          {"deliveredAt", FormatIsoTime(d.deliveredAt)}};
+}
+
+std::string Text(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+long long Number(const json& j, const char* key, long long fallback) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number_integer() ? it->get<long long>() : fallback;
+}
+
+std::string RepeatText(std::chrono::seconds interval) {
+  const long long s = interval.count();
+  if (s <= 0) return "once";
+  auto every = [](long long n, const char* unit) {
+    return n == 1 ? std::string("every ") + unit : "every " + std::to_string(n) + " " + unit + "s";
+  };
+  if (s % 604800 == 0) return s == 604800 ? "weekly" : every(s / 604800, "week");
+  if (s % 86400 == 0) return s == 86400 ? "daily" : every(s / 86400, "day");
+  if (s % 3600 == 0) return every(s / 3600, "hour");
+  if (s % 60 == 0) return every(s / 60, "minute");
+  return every(s, "second");
+}
+
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  return text;
+}
+
+// The first fire time after now of a repeating notification that is already past.
+WallTime NextFire(const LocalNotification& n, WallTime now) {
+  if (n.repeatInterval.count() <= 0 || n.fireTime > now) return n.fireTime;
+  const auto periods = (now - n.fireTime) / n.repeatInterval + 1;
+  return n.fireTime + n.repeatInterval * periods;
+}
+
+}  // namespace
+
+LocalNotificationService::LocalNotificationService(std::string path, Clock clock)
+    : path_(std::move(path)), clock_(std::move(clock)) {
+  Load();
+  g_current = this;
+}
+
+LocalNotificationService::~LocalNotificationService() {
+  if (runtime_ && Runtime::Current() == runtime_) runtime_->RemoveHook(hook_);
+  if (g_current == this) g_current = nullptr;
+}
+
+LocalNotificationService* LocalNotificationService::Current() { return g_current; }
+
+std::string LocalNotificationService::DefaultPath() {
+  return (std::filesystem::path(AppInfo::persistentDataPath()) / "notifications.json").string();
+}
+
+void LocalNotificationService::SetClock(Clock clock) { clock_ = std::move(clock); }
+
+WallTime LocalNotificationService::Now() const { return clock_ ? clock_() : SystemNow(); }
+
+void LocalNotificationService::Load() {
+  JsonFileRead read = ReadJsonFile(path_);
+  if (read.status == JsonFileRead::Status::Missing) return;
+  if (read.status == JsonFileRead::Status::Damaged || !read.value.is_object()) {
+    MoveAside(path_);
+    return;
+  }
+  const json& j = read.value;
+  if (auto it = j.find("channels"); it != j.end() && it->is_array()) {
+    for (const json& c : *it) {
+      if (!c.is_object() || Text(c, "id").empty()) continue;
+      channels_.push_back({Text(c, "id"), Text(c, "name"), Text(c, "description"),
+                           static_cast<int>(Number(c, "importance", 3))});
+    }
+  }
+  if (auto it = j.find("scheduled"); it != j.end() && it->is_array()) {
+    for (const json& s : *it) {
+      if (!s.is_object()) continue;
+      auto fire = ParseIsoTime(Text(s, "fireTime"));
+      if (!fire) {
+        Log::Warning("Notifications: an entry with an unreadable fire time is dropped from " + path_);
+        continue;
+      }
+      ScheduledNotification entry;
+      entry.id = static_cast<int>(Number(s, "id", 0));
+      entry.channelId = Text(s, "channel");
+      entry.notification = {Text(s, "title"), Text(s, "text"), Text(s, "smallIcon"),
+                            Text(s, "largeIcon"), *fire,
+                            std::chrono::seconds(std::max(0LL, Number(s, "repeatIntervalSeconds", 0)))};
+      scheduled_.push_back(std::move(entry));
+    }
+  }
+  if (auto it = j.find("delivered"); it != j.end() && it->is_array()) {
+    for (const json& d : *it) {
+      if (!d.is_object()) continue;
+      auto at = ParseIsoTime(Text(d, "deliveredAt"));
+      delivered_.push_back({static_cast<int>(Number(d, "id", 0)), Text(d, "channel"), Text(d, "title"),
+                            Text(d, "text"), at.value_or(WallTime{})});
+    }
+  }
+  nextId_ = static_cast<int>(std::max<long long>(1, Number(j, "nextId", 1)));
+  for (const auto& s : scheduled_) nextId_ = std::max(nextId_, s.id + 1);
+}
+
+void LocalNotificationService::Save() const {
+  json j = {{"nextId", nextId_},
+            {"channels", json::array()},
+            {"scheduled", json::array()},
+            {"delivered", json::array()}};
+  for (const auto& c : channels_) j["channels"].push_back(ChannelToJson(c));
+  for (const auto& s : scheduled()) j["scheduled"].push_back(ScheduledToJson(s));
+  for (const auto& d : delivered_) j["delivered"].push_back(DeliveredToJson(d));
+  WriteJsonFile(path_, j);
+}
+
+void LocalNotificationService::RegisterNotificationChannel(const NotificationChannel& channel) {
+  if (channel.id.empty()) {
+    Log::Error("Notifications: a channel needs an id");
+    return;
+  }
+  auto it = std::find_if(channels_.begin(), channels_.end(),
+                         [&](const NotificationChannel& c) { return c.id == channel.id; });
+  if (it != channels_.end()) {
+    *it = channel;
+  } else {
+    channels_.push_back(channel);
+  }
+  Save();
+}
+
+int LocalNotificationService::SendNotification(const LocalNotification& notification,
+                                               const std::string& channelId) {
+  bool known = std::any_of(channels_.begin(), channels_.end(),
+                           [&](const NotificationChannel& c) { return c.id == channelId; });
+  if (!known) {
+    Log::Error("Notifications: channel \"" + channelId + "\" is not registered; \"" +
+               notification.title + "\" is not scheduled");
+    return -1;
+  }
+  ScheduledNotification entry;
+  entry.id = nextId_++;
+  entry.channelId = channelId;
+  entry.notification = notification;
+  if (entry.notification.repeatInterval.count() < 0) entry.notification.repeatInterval = std::chrono::seconds(0);
+  scheduled_.push_back(std::move(entry));
+  Save();
+  return scheduled_.back().id;
+}
+
+void LocalNotificationService::CancelNotification(int id) {
+  auto removed = std::erase_if(scheduled_, [id](const ScheduledNotification& s) { return s.id == id; });
+  removed += std::erase_if(delivered_, [id](const DeliveredNotification& d) { return d.id == id; });
+  if (removed > 0) Save();
+}
+
+void LocalNotificationService::CancelAllNotifications() {
+  scheduled_.clear();
+  delivered_.clear();
+  Save();
+}
+
+std::vector<ScheduledNotification> LocalNotificationService::scheduled() const {
+  std::vector<ScheduledNotification> out = scheduled_;
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    return a.notification.fireTime < b.notification.fireTime;
+  });
+  return out;
+}
+
+int LocalNotificationService::DeliverDue() {
+  const WallTime now = Now();
+  int count = 0;
+  for (auto& s : scheduled_) {
+    LocalNotification& n = s.notification;
+    if (n.fireTime > now) continue;
+    ++count;
+    delivered_.push_back({s.id, s.channelId, n.title, n.text, now});
+    Log::Info("Notification: " + n.title + " - " + n.text);
+    // A repeating notification missed several times shows once and moves to its next turn.
+    if (n.repeatInterval.count() > 0) n.fireTime = NextFire(n, now);
+  }
+  if (count == 0) return 0;
+  std::erase_if(scheduled_, [now](const ScheduledNotification& s) {
+    return s.notification.repeatInterval.count() <= 0 && s.notification.fireTime <= now;
+  });
+  if (delivered_.size() > kDeliveredKept)
+    delivered_.erase(delivered_.begin(),
+                     delivered_.begin() + static_cast<std::ptrdiff_t>(delivered_.size() - kDeliveredKept));
+  Save();
+  return count;
+}
+
+void LocalNotificationService::Attach(Runtime& runtime) {
+  if (runtime_) runtime_->RemoveHook(hook_);
+  runtime_ = &runtime;
+  hook_ = runtime.AddHook(Phase::PreUpdate, [this] { DeliverDue(); }, 50);
+}
+
+void PrintNotificationSchedule(std::ostream& out, const LocalNotificationService& service) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  const WallTime now = service.Now();
+  out << "Local notifications (" << service.path() << ")\n";
+  for (const auto& c : service.channels()) {
+    out << "channel " << c.id << " \"" << c.name << "\": " << c.description << " (importance "
+        << c.importance << ")\n";
+  }
+  auto list = service.scheduled();
+  for (auto& s : list) s.notification.fireTime = NextFire(s.notification, now);
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    return a.notification.fireTime < b.notification.fireTime;
+  });
+  if (list.empty()) {
+    out << "no notifications scheduled\n";
+    return;
+  }
+  out << list.size() << (list.size() == 1 ? " notification" : " notifications") << " scheduled:\n";
+  for (const auto& s : list) {
+    const LocalNotification& n = s.notification;
+    std::string repeat = RepeatText(n.repeatInterval);
+    repeat.resize(std::max<std::size_t>(repeat.size(), 12), ' ');
+    out << "  " << kDays[LocalWeekday(n.fireTime)] << " " << FormatLocalTime(n.fireTime) << "  " << repeat
+        << "  " << OneLine(n.title) << " | " << OneLine(n.text) << "\n";
+  }
+}
+
+void PrintNotificationSchedule(std::ostream& out) {
+  if (const auto* current = LocalNotificationService::Current()) {
+    PrintNotificationSchedule(out, *current);
+    return;
+  }
+  LocalNotificationService stored(LocalNotificationService::DefaultPath());
+  PrintNotificationSchedule(out, stored);
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// engine/host/local_notifications: local notifications with channels, kept as a schedule.
+//
+// The schedule lives in "<data folder>/notifications.json" (channels, scheduled and repeating
+// notifications, the last delivered ones) and is rewritten atomically after every change, so
+// another instance, a later run or `kestrel --notifications` reads it back. A damaged file is
+// moved aside (reported in the log) and a fresh schedule started.
+//
+//   engine::LocalNotificationService service(path, clock);  the last one made is Current()
+//   service.RegisterNotificationChannel({id, name, description, importance})
+//   service.SendNotification(notification, channelId)   -> id (> 0); -1 and an error when the
+//                                                          channel is not registered
+//   service.CancelNotification(id), CancelAllNotifications()   (scheduled and delivered)
+//   service.scheduled()                                  by fire time
+//   service.DeliverDue()                                 shows what is due: logged and kept in
+//                                                        delivered(); repeating ones move on
+//   service.Attach(runtime)                              DeliverDue about once a second
+//   service.Now()                                        the service's clock
+//   engine::LocalNotificationService::DefaultPath()      "<data folder>/notifications.json"
+//   engine::PrintNotificationSchedule(out[, service])    the schedule as text: time, repeat, title, text
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/host/local_time.h"
+
+namespace engine {
+
+class Runtime;
+
+struct NotificationChannel {
+  std::string id;
+  std::string name;
+  std::string description;
+  int importance = 3;  // 3 = default
+};
+
+struct LocalNotification {
+  std::string title;
+  std::string text;
+  std::string smallIcon;
+  std::string largeIcon;
+  WallTime fireTime;
+  std::chrono::seconds repeatInterval{0};  // 0 = once
+};
+
+struct ScheduledNotification {
+  int id = 0;
+  std::string channelId;
+  LocalNotification notification;
+};
+
+struct DeliveredNotification {
+  int id = 0;
+  std::string channelId;
+  std::string title;
+  std::string text;
+  WallTime deliveredAt;
+};
+
+class LocalNotificationService {
+ public:
+  using Clock = std::function<WallTime()>;
+
+  explicit LocalNotificationService(std::string path, Clock clock = {});
+  ~LocalNotificationService();
+  LocalNotificationService(const LocalNotificationService&) = delete;
+  LocalNotificationService& operator=(const LocalNotificationService&) = delete;
+
+  static LocalNotificationService* Current();
+  static std::string DefaultPath();
+
+  void RegisterNotificationChannel(const NotificationChannel& channel);
+  int SendNotification(const LocalNotification& notification, const std::string& channelId);
+  void CancelNotification(int id);
+  void CancelAllNotifications();
+  int DeliverDue();  // number delivered now
+
+  void Attach(Runtime& runtime);
+  void SetClock(Clock clock);
+  WallTime Now() const;
+
+  const std::string& path() const { return path_; }
+  const std::vector<NotificationChannel>& channels() const { return channels_; }
+  std::vector<ScheduledNotification> scheduled() const;  // by fire time
+  const std::vector<DeliveredNotification>& delivered() const { return delivered_; }
+
+ private:
+  void Load();
+  void Save() const;
+
+  std::string path_;
+  Clock clock_;
+  std::vector<NotificationChannel> channels_;
+  std::vector<ScheduledNotification> scheduled_;
+  std::vector<DeliveredNotification> delivered_;
+  int nextId_ = 1;
+  Runtime* runtime_ = nullptr;
+  int hook_ = 0;
+  double lastCheck_ = -1.0;
+};
+
+void PrintNotificationSchedule(std::ostream& out, const LocalNotificationService& service);
+// The current service's schedule, or the one kept in the data folder when none is running.
+void PrintNotificationSchedule(std::ostream& out);
+
+}  // namespace engine

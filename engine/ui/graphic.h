@@ -1,0 +1,36 @@
+// engine/ui/graphic: base of the drawable UI controls (Text, Image).
+//
+//   color() / SetColor(c)      colour with alpha; tweens fade and recolour through these
+//   raycastTarget              true: the control can be hit by the pointer (and blocks what lies below)
+//   canvas()                   the root Canvas above this control, or nullptr (then it is not drawn)
+//   stateTint()                multiplier set by a Button's colour transition (white when idle)
+//   Raycast(canvasPoint)       true when the point (root canvas units) lies inside the rectangle
+#pragma once
+
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Canvas;
+
+class Graphic : public Component {
+ public:
+  bool raycastTarget = true;  // hit by the pointer
+
+  const Color& color() const { return color_; }
+  void SetColor(const Color& c) { color_ = c; }
+  Canvas* canvas() const;
+  bool Raycast(Vec2 canvasPoint) const;
+
+  const Color& stateTint() const { return stateTint_; }
+  void SetStateTint(const Color& tint) { stateTint_ = tint; }
+
+ private:
+  Color color_ = Color::white();
+  Color stateTint_ = Color::white();
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// engine/ui/text: a text control.
+//
+//   text() / SetText(s)           UTF-8; '\n' breaks lines; rich-text tags when richText (rich_text.h)
+//   color() / SetColor(c)         base colour with alpha (Graphic)
+//   font                          "" = the default (DejaVu Sans); otherwise a font resource path
+//                                 ("Fonts/Title" -> assets/Fonts/Title.ttf|.otf|.ttc) or a system
+//                                 font name; CJK glyphs missing from it come from WenQuanYi Micro Hei
+//   fontSize                      text units (canvas units); lineSpacing multiplies the line height
+//   fontStyle                     Normal or Bold (a <b> tag makes a part bold)
+//   alignment                     TextAnchor: Upper/Middle/Lower x Left/Center/Right inside the rect
+//   horizontalOverflow            Wrap (word wrap inside the rect width) or Overflow (one line per '\n')
+//   verticalOverflow              Overflow (lines past the rect still draw) or Truncate (they are dropped)
+//   letterSpacing                 extra horizontal space after each letter, text units
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight
+};
+enum class FontStyle { Normal, Bold };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+class Text : public Behaviour<Text, Graphic> {
+ public:
+  std::string font;                                          // "" = default font
+  int fontSize = 14;                                         // text units
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = true;
+  float lineSpacing = 1.0f;
+  float letterSpacing = 0.0f;                                // text units per letter
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string s) { text_ = std::move(s); }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace engine

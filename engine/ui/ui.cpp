@@ -1,0 +1,126 @@
+#include "engine/ui/ui.h"
+
+#include <algorithm>
+
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/geometry.h"
+#include "engine/ui/graphic.h"
+
+namespace engine::UI {
+namespace {
+
+Vec2 ScreenCentre() {
+  Runtime* rt = Runtime::Current();
+  if (!rt) return {0.0f, 0.0f};
+  return {static_cast<float>(rt->screenWidth()) * 0.5f, static_cast<float>(rt->screenHeight()) * 0.5f};
+}
+
+void CollectRoots(GameObject& obj, std::vector<Canvas*>& out) {
+  if (!obj.activeSelf() || obj.destroyed()) return;
+  if (Canvas* c = obj.GetComponent<Canvas>(); c && c->enabled()) {
+    out.push_back(c);
+    return;  // nested canvases belong to this one
+  }
+  for (const auto& child : obj.children()) CollectRoots(*child, out);
+}
+
+void Visit(GameObject& obj, const std::function<void(Graphic&)>& fn) {
+  if (!obj.activeSelf() || obj.destroyed()) return;
+  for (Graphic* g : obj.GetComponents<Graphic>())
+    if (g->enabled()) fn(*g);
+  // Children may be added by callbacks elsewhere; iterate over a snapshot.
+  std::vector<GameObject*> kids;
+  kids.reserve(obj.children().size());
+  for (const auto& child : obj.children()) kids.push_back(child.get());
+  for (GameObject* child : kids) Visit(*child, fn);
+}
+
+}  // namespace
+
+Vec2 WorldToCanvas(const Canvas& canvas, Vec3 worldPos) {
+  const Transform& ct = canvas.transform();
+  Vec3 origin = ct.position();
+  Vec3 scale = ct.lossyScale();
+  Vec2 d{worldPos.x - origin.x, worldPos.y - origin.y};
+  d = ui_detail::Rotate(d, -ct.worldRotationZ());
+  return {scale.x != 0.0f ? d.x / scale.x : 0.0f, scale.y != 0.0f ? d.y / scale.y : 0.0f};
+}
+
+Vec2 ScreenToCanvas(const Canvas& canvas, Vec2 screenPx) {
+  float s = canvas.scaleFactor();
+  Vec2 c = ScreenCentre();
+  return {(screenPx.x - c.x) / s, (screenPx.y - c.y) / s};
+}
+
+Vec2 CanvasToScreen(const Canvas& canvas, Vec2 canvasPoint) {
+  float s = canvas.scaleFactor();
+  Vec2 c = ScreenCentre();
+  return {c.x + canvasPoint.x * s, c.y + canvasPoint.y * s};
+}
+
+Vec2 LocalToCanvas(const Transform& t, const Canvas& canvas, Vec2 local) {
+  Vec3 pos = t.position();
+  Vec3 scale = t.lossyScale();
+  Vec2 v = ui_detail::Rotate({local.x * scale.x, local.y * scale.y}, t.worldRotationZ());
+  return WorldToCanvas(canvas, {pos.x + v.x, pos.y + v.y, pos.z});
+}
+
+std::array<Vec2, 4> RectCorners(const Transform& t, const Canvas& canvas) {
+  Vec3 pos = t.position();
+  Vec3 scale = t.lossyScale();
+  float rot = t.worldRotationZ();
+  float w = t.sizeDelta.x;
+  float h = t.sizeDelta.y;
+  float x0 = -t.pivot.x * w;
+  float y0 = -t.pivot.y * h;
+  const Vec2 local[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+  std::array<Vec2, 4> out;
+  for (std::size_t i = 0; i < 4; ++i) {
+    Vec2 v = ui_detail::Rotate({local[i].x * scale.x, local[i].y * scale.y}, rot);
+    out[i] = WorldToCanvas(canvas, {pos.x + v.x, pos.y + v.y, pos.z});
+  }
+  return out;
+}
+
+std::vector<Canvas*> RootCanvases() {
+  std::vector<Canvas*> out;
+  if (!Runtime::Current()) return out;
+  for (GameObject* root : RootObjects()) CollectRoots(*root, out);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return out;
+}
+
+void ForEachDrawn(Canvas& canvas, const std::function<void(Graphic&)>& fn) {
+  if (canvas.gameObject()) Visit(*canvas.gameObject(), fn);
+}
+
+std::vector<Graphic*> RaycastAll(Vec2 screenPx) {
+  std::vector<Graphic*> hits;
+  std::vector<Canvas*> canvases = RootCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas& canvas = **it;
+    Vec2 p = ScreenToCanvas(canvas, screenPx);
+    std::vector<Graphic*> inCanvas;
+    ForEachDrawn(canvas, [&](Graphic& g) {
+      if (g.raycastTarget && ui_detail::QuadContains(RectCorners(g.transform(), canvas), p)) inCanvas.push_back(&g);
+    });
+    hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
+  }
+  return hits;
+}
+
+Graphic* Raycast(Vec2 screenPx) {
+  std::vector<Graphic*> hits = RaycastAll(screenPx);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+bool IsPointerOverUI(Vec2 screenPx) { return Raycast(screenPx) != nullptr; }
+
+bool IsPointerOverUI() {
+  if (!Runtime::Current()) return false;
+  return IsPointerOverUI(Input::mousePosition());
+}
+
+}  // namespace engine::UI

@@ -1,0 +1,46 @@
+// engine/ui/ui: canvas geometry, conversions and pointer hit tests.
+//
+// Screen points are pixels with (0, 0) at the bottom left, as engine::Input reports them.
+//
+//   engine::UI::ScreenToCanvas(canvas, screenPx)    -> canvas units (root canvas space)
+//   engine::UI::CanvasToScreen(canvas, canvasPoint) -> screen pixels
+//   engine::UI::WorldToCanvas(canvas, worldPos)     Transform::position() -> canvas space
+//   engine::UI::LocalToCanvas(transform, canvas, local)  a point of an object's local frame (units
+//                                                   from its pivot point, before its scale)
+//   engine::UI::RectCorners(transform, canvas)      the 4 corners of a UI rect in canvas space
+//                                                   (bottom-left, bottom-right, top-right, top-left)
+//   engine::UI::RootCanvases()                      active root canvases in draw order
+//   engine::UI::Raycast(screenPx)                   topmost raycast-target graphic, or nullptr
+//   engine::UI::RaycastAll(screenPx)                every hit, topmost first
+//   engine::UI::IsPointerOverUI()                   the primary pointer is over a raycast target
+//   engine::UI::IsPointerOverUI(screenPx)
+//   engine::UI::ForEachDrawn(canvas, fn)            graphics of a canvas in draw order (active, enabled)
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+
+namespace UI {
+Vec2 ScreenToCanvas(const Canvas& canvas, Vec2 screenPx);
+Vec2 CanvasToScreen(const Canvas& canvas, Vec2 canvasPoint);
+Vec2 WorldToCanvas(const Canvas& canvas, Vec3 worldPos);
+Vec2 LocalToCanvas(const Transform& transform, const Canvas& canvas, Vec2 local);
+std::array<Vec2, 4> RectCorners(const Transform& transform, const Canvas& canvas);
+std::vector<Canvas*> RootCanvases();
+Graphic* Raycast(Vec2 screenPx);
+std::vector<Graphic*> RaycastAll(Vec2 screenPx);
+bool IsPointerOverUI();
+bool IsPointerOverUI(Vec2 screenPx);
+void ForEachDrawn(Canvas& canvas, const std::function<void(Graphic&)>& fn);
+}  // namespace UI
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/runtime.h"
+#include "engine/resources/resources.h"
+
+namespace {
+
+// A mono 16-bit WAV of the given length (silence).
+void WriteWav(const std::filesystem::path& path, float seconds) {
+  const std::uint32_t rate = 22050;
+  const std::uint32_t samples = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
+  const std::uint32_t dataBytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  std::vector<char> zeros(dataBytes, 0);
+  out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+struct AudioFixture : ::testing::Test {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kestrel-audio-" + std::to_string(::getpid()));
+  std::string oldRoot = engine::Resources::Root();
+  engine::Runtime runtime{engine::RuntimeOptions{true, 1.0f / 10.0f, 1, 450, 800}};
+  std::unique_ptr<engine::Audio> audio;
+
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "Sounds");
+    WriteWav(dir / "Sounds" / "merge.wav", 0.5f);
+    engine::Resources::SetRoot(dir.string());
+    engine::AudioClip::ClearCache();
+    audio = std::make_unique<engine::Audio>(runtime, engine::AudioOptions{true});
+  }
+  void TearDown() override {
+    audio.reset();
+    engine::AudioClip::ClearCache();
+    engine::Resources::SetRoot(oldRoot);
+    std::filesystem::remove_all(dir);
+  }
+};
+
+TEST_F(AudioFixture, SilentSourcesFollowTheGameClockAndClipLength) {
+  ASSERT_TRUE(audio->silent());
+  auto clip = engine::AudioClip::Load("Sounds/merge");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name(), "merge");
+  EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
+  EXPECT_EQ(engine::AudioClip::Load("Sounds/none"), nullptr);
+
+  auto* source = engine::CreateObject("sfx")->AddComponent<engine::AudioSource>();
+  source->clip = clip;
+  EXPECT_FALSE(source->isPlaying());
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  runtime.RunFrames(3);  // 0.3 s
+  EXPECT_TRUE(source->isPlaying());
+  runtime.RunFrames(3);  // 0.6 s
+  EXPECT_FALSE(source->isPlaying());
+
+  source->loop = true;
+  source->Play();
+  runtime.RunFrames(20);
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+
+  source->Play();
+  source->gameObject()->SetActive(false);  // disabling stops it
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioFixture, MusicAndMuteFlagsWorkWithoutADevice) {
+  auto clip = engine::AudioClip::Load("Sounds/merge");
+  audio->PlayMusic(clip, true);
+  EXPECT_TRUE(audio->isMusicPlaying());
+  EXPECT_EQ(audio->musicClip(), clip);
+  audio->SetMusicMuted(true);
+  audio->SetEffectsMuted(true);
+  audio->PlayOneShot(clip, 0.5f);
+  audio->PlayOneShot(nullptr);
+  EXPECT_TRUE(audio->musicMuted());
+  EXPECT_TRUE(audio->effectsMuted());
+  runtime.RunFrames(10);
+  EXPECT_TRUE(audio->isMusicPlaying());
+  audio->StopMusic();
+  EXPECT_FALSE(audio->isMusicPlaying());
+  audio->PlayMusic(clip, false);
+  runtime.RunFrames(6);
+  EXPECT_FALSE(audio->isMusicPlaying());
+}
+
+}  // namespace

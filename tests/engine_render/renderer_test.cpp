@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/sprite_renderer.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
+#include "support/render_fixture.h"
+
+namespace {
+
+using engine::Color;
+using engine::Pixel;
+using engine::Vec2;
+
+struct RendererFixture : ::testing::Test {
+  testsupport::RenderFixture fx;
+  engine::Canvas* canvas = fx.MakeCanvas();  // 640 x 1136 onto 450 x 800
+  Pixel At(Vec2 canvasPoint) { return fx.PixelAt(*canvas, canvasPoint); }
+};
+
+void ExpectPixel(Pixel p, int r, int g, int b, int tolerance = 2) {
+  EXPECT_NEAR(p.r, r, tolerance);
+  EXPECT_NEAR(p.g, g, tolerance);
+  EXPECT_NEAR(p.b, b, tolerance);
+}
+
+std::filesystem::path TempDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("kestrel-render-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Ink of a text: pixels in a canvas rect that are not the black background.
+struct Ink {
+  int count = 0;
+  Vec2 centre;
+  Pixel brightest;
+};
+
+Ink InkIn(testsupport::RenderFixture& fx, const engine::Canvas& canvas, Vec2 min, Vec2 max) {
+  Vec2 a = engine::UI::CanvasToScreen(canvas, min);
+  Vec2 b = engine::UI::CanvasToScreen(canvas, max);
+  Ink ink;
+  int best = 0;
+  for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y) {
+    for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+      Pixel p = fx.renderer.ReadPixel(x, y);
+      int sum = p.r + p.g + p.b;
+      if (sum < 60) continue;
+      ++ink.count;
+      ink.centre = ink.centre + Vec2(static_cast<float>(x), static_cast<float>(y));
+      if (sum > best) {
+        best = sum;
+        ink.brightest = p;
+      }
+    }
+  }
+  if (ink.count) ink.centre = ink.centre / static_cast<float>(ink.count);
+  return ink;
+}
+
+TEST_F(RendererFixture, ImageColourTintAndFill) {
+  fx.MakeImage(canvas->gameObject(), {200, 200}, Color(1, 0, 0, 1), {-150, 300, 0});
+  fx.MakeImage(canvas->gameObject(), {200, 200}, Color(0, 0, 1, 1), {150, 300, 0});
+  // Half-transparent white over the blue one's right half.
+  fx.MakeImage(canvas->gameObject(), {100, 200}, Color(1, 1, 1, 0.5f), {200, 300, 0});
+  auto* h = fx.MakeImage(canvas->gameObject(), {200, 200}, Color(0, 1, 0, 1), {-150, 0, 0});
+  h->SetFillAmount(0.5f);
+  auto* v = fx.MakeImage(canvas->gameObject(), {200, 200}, Color(0, 1, 0, 1), {150, 0, 0});
+  v->fillMethod = engine::FillMethod::Vertical;
+  v->SetFillAmount(0.5f);
+  auto* r = fx.MakeImage(canvas->gameObject(), {200, 200}, Color(1, 1, 0, 1), {0, -300, 0});
+  r->fillMethod = engine::FillMethod::Radial360;  // from the bottom, clockwise
+  r->SetFillAmount(0.25f);
+  fx.Frame();
+
+  ExpectPixel(At({-150, 300}), 255, 0, 0);
+  ExpectPixel(At({-150, 420}), 0, 0, 0);  // outside
+  ExpectPixel(At({110, 300}), 0, 0, 255);
+  ExpectPixel(At({200, 300}), 128, 128, 255, 3);
+  ExpectPixel(At({-200, 0}), 0, 255, 0);  // left half filled
+  ExpectPixel(At({-100, 0}), 0, 0, 0);
+  ExpectPixel(At({150, -50}), 0, 255, 0);  // bottom half filled
+  ExpectPixel(At({150, 50}), 0, 0, 0);
+  ExpectPixel(At({-50, -350}), 255, 255, 0);  // bottom-left quarter
+  ExpectPixel(At({50, -350}), 0, 0, 0);
+  ExpectPixel(At({-50, -250}), 0, 0, 0);
+
+  // Fill and colour are live: the next frame shows the change.
+  h->SetFillAmount(1.0f);
+  h->SetColor(Color(0, 1, 0, 0.0f));
+  r->SetFillAmount(0.75f);
+  fx.Frame();
+  ExpectPixel(At({-200, 0}), 0, 0, 0);
+  ExpectPixel(At({-50, -250}), 255, 255, 0);
+  ExpectPixel(At({50, -250}), 255, 255, 0);
+  ExpectPixel(At({50, -350}), 0, 0, 0);
+}
+
+TEST_F(RendererFixture, HierarchyIsDrawOrderAndCanvasesSortOnTop) {
+  auto* parent = fx.MakeImage(canvas->gameObject(), {200, 200}, Color(1, 0, 0, 1));
+  fx.MakeImage(parent->gameObject(), {100, 100}, Color(0, 1, 0, 1));
+  engine::Canvas* overlay = fx.MakeCanvas({640, 1136}, 0.0f, 10);
+  fx.MakeImage(overlay->gameObject(), {40, 40}, Color(0, 0, 1, 1), {80, 80, 0});
+  canvas->sortOrder = 20;  // now the first canvas draws on top of the overlay
+  fx.Frame();
+  ExpectPixel(At({0, 0}), 0, 255, 0);
+  ExpectPixel(At({80, 80}), 255, 0, 0);
+  canvas->sortOrder = 0;
+  fx.Frame();
+  ExpectPixel(At({80, 80}), 0, 0, 255);
+}
+
+TEST_F(RendererFixture, TextIsDrawnInItsColourAndAlignment) {
+  engine::GameObject* obj = engine::CreateObject("Text", canvas->gameObject());
+  obj->transform.sizeDelta = {400, 200};
+  auto* text = obj->AddComponent<engine::Text>();
+  text->SetText("Hello");
+  text->fontSize = 60;
+  text->SetColor(Color(1, 0, 0, 1));
+  text->alignment = engine::TextAnchor::UpperLeft;
+  fx.Frame();
+  Ink ink = InkIn(fx, *canvas, {-200, -100}, {200, 100});
+  ASSERT_GT(ink.count, 200);
+  EXPECT_GT(ink.brightest.r, 200);
+  EXPECT_LT(ink.brightest.g, 40);
+  Vec2 centre = engine::UI::CanvasToScreen(*canvas, {0, 0});
+  EXPECT_LT(ink.centre.x, centre.x);
+  EXPECT_GT(ink.centre.y, centre.y);
+  EXPECT_EQ(InkIn(fx, *canvas, {-320, 120}, {320, 400}).count, 0);
+
+  text->alignment = engine::TextAnchor::LowerRight;
+  text->SetText("<color=#00ff00>Hello</color>");
+  fx.Frame();
+  ink = InkIn(fx, *canvas, {-200, -100}, {200, 100});
+  EXPECT_GT(ink.centre.x, centre.x);
+  EXPECT_LT(ink.centre.y, centre.y);
+  EXPECT_GT(ink.brightest.g, 200);
+  EXPECT_LT(ink.brightest.r, 40);
+}
+
+TEST_F(RendererFixture, LongTextWrapsInsideItsRectAndChineseGlyphsDraw) {
+  engine::GameObject* obj = engine::CreateObject("Text", canvas->gameObject());
+  obj->transform.sizeDelta = {300, 400};
+  auto* text = obj->AddComponent<engine::Text>();
+  text->fontSize = 40;
+  text->SetText("恭喜发财，大吉大利 the quick brown fox jumps");
+  fx.Frame();
+  // Everything stays within the 300-unit width; lines go down the rect.
+  EXPECT_EQ(InkIn(fx, *canvas, {-320, -568}, {-152, 568}).count, 0);
+  EXPECT_EQ(InkIn(fx, *canvas, {152, -568}, {320, 568}).count, 0);
+  EXPECT_GT(InkIn(fx, *canvas, {-150, 100}, {150, 200}).count, 100);
+  EXPECT_GT(InkIn(fx, *canvas, {-150, -100}, {150, 50}).count, 100);
+}
+
+TEST_F(RendererFixture, StaticTextIsNotRasterisedAgain) {
+  engine::GameObject* obj = engine::CreateObject("Text", canvas->gameObject());
+  obj->transform.sizeDelta = {400, 200};
+  auto* text = obj->AddComponent<engine::Text>();
+  text->SetText("Score <b>120</b>");
+  fx.Frame();
+  long layouts = fx.renderer.stats().textLayouts;
+  long runs = fx.renderer.stats().glyphRunsRasterised;
+  EXPECT_GE(runs, 2);
+  text->SetColor(Color(1, 1, 1, 0.5f));  // a fade: same glyphs, new tint
+  fx.Frame(5);
+  EXPECT_EQ(fx.renderer.stats().textLayouts, layouts);
+  EXPECT_EQ(fx.renderer.stats().glyphRunsRasterised, runs);
+  text->SetText("Score <b>121</b>");
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.stats().textLayouts, layouts + 1);
+  EXPECT_GT(fx.renderer.stats().glyphRunsRasterised, runs);
+}
+
+TEST_F(RendererFixture, SpritesFromFilesAndMemoryAndMissingOnes) {
+  auto dir = TempDir("sprites");
+  std::filesystem::create_directories(dir / "Skin");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+  ASSERT_EQ(IMG_SavePNG(s, (dir / "Skin" / "brick.png").c_str()), 0);
+  SDL_FreeSurface(s);
+  std::ofstream(dir / "Skin" / "broken.png") << "not a png";
+  std::string oldRoot = engine::Resources::Root();
+  engine::Resources::SetRoot(dir.string());
+  engine::Sprite::ClearCache();
+
+  auto brick = engine::Sprite::Load("Skin/brick");
+  ASSERT_TRUE(brick);
+  EXPECT_EQ(brick, engine::Sprite::Load("Skin/brick"));  // cached
+  EXPECT_EQ(brick->name(), "brick");
+  EXPECT_EQ(brick->width(), 8);
+  EXPECT_EQ(brick->height(), 4);
+  EXPECT_EQ(engine::Sprite::Load("Skin/missing"), nullptr);
+
+  auto* tinted = fx.MakeImage(canvas->gameObject(), {100, 100}, Color(1, 1, 1, 0.5f), {-200, 0, 0});
+  tinted->SetSprite(brick);
+  auto* native = fx.MakeImage(canvas->gameObject(), {10, 10}, Color::white(), {0, 300, 0});
+  native->SetSprite(brick);
+  native->SetNativeSize();
+  EXPECT_EQ(native->transform().sizeDelta, Vec2(8, 4));
+  auto* broken = fx.MakeImage(canvas->gameObject(), {100, 100}, Color(1, 0, 0, 1), {200, 0, 0});
+  broken->SetSprite(engine::Sprite::Load("Skin/broken"));
+  ASSERT_TRUE(broken->sprite());
+  std::vector<std::uint8_t> px(4 * 4 * 4, 255);
+  for (std::size_t i = 0; i < px.size(); i += 4) px[i + 1] = 0;  // magenta
+  auto* memory = fx.MakeImage(canvas->gameObject(), {100, 50}, Color::white(), {0, -300, 0});
+  memory->SetSprite(engine::Sprite::FromPixels(4, 4, px, "shot"));
+  memory->preserveAspect = true;  // square picture in a wide rect: 50 x 50 in the middle
+  fx.Frame();
+
+  ExpectPixel(At({-200, 0}), 0, 128, 0, 3);
+  ExpectPixel(At({200, 0}), 255, 0, 0);  // unreadable picture: plain colour
+  ExpectPixel(At({0, -300}), 255, 0, 255);
+  ExpectPixel(At({-40, -300}), 0, 0, 0);
+
+  engine::Resources::SetRoot(oldRoot);
+  engine::Sprite::ClearCache();
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(RendererFixture, SpriteRenderersDrawInWorldSpaceBelowCanvases) {
+  std::vector<std::uint8_t> px(100 * 100 * 4, 255);  // white, 1 x 1 world unit
+  auto sprite = engine::Sprite::FromPixels(100, 100, px);
+  engine::GameObject* obj = engine::CreateObject("World");
+  obj->transform.localPosition = {1.0f, 0.0f, 0.0f};
+  auto* sr = obj->AddComponent<engine::SpriteRenderer>();
+  sr->SetSprite(sprite);
+  sr->SetColor(Color(0, 0, 1, 1));
+  fx.Frame();
+  // Half-height 5 units on 800 pixels: 80 pixels per unit, so it spans x 265..345.
+  ExpectPixel(fx.renderer.ReadPixel(305, 400), 0, 0, 255);
+  ExpectPixel(fx.renderer.ReadPixel(255, 400), 0, 0, 0);
+  fx.MakeImage(canvas->gameObject(), {640, 200}, Color(1, 0, 0, 1));
+  fx.Frame();
+  ExpectPixel(fx.renderer.ReadPixel(305, 400), 255, 0, 0);
+}
+
+TEST_F(RendererFixture, FramesSaveAsPngOfTheScreenSize) {
+  fx.MakeImage(canvas->gameObject(), {640, 200}, Color(0, 1, 0, 1), {0, 400, 0});
+  fx.Frame();
+  auto dir = TempDir("png");
+  std::string path = (dir / "frame.png").string();
+  ASSERT_TRUE(fx.renderer.SavePNG(path));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->w, 450);
+  EXPECT_EQ(loaded->h, 800);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  Vec2 p = engine::UI::CanvasToScreen(*canvas, {0, 400});
+  int row = 800 - 1 - static_cast<int>(p.y);
+  const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch + static_cast<int>(p.x) * 4;
+  EXPECT_EQ(bytes[0], 0);
+  EXPECT_EQ(bytes[1], 255);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+
+  // Requested during a frame: written at its end.
+  std::string shot = (dir / "shot.png").string();
+  engine::ScreenCapture::CaptureScreenshot(shot);
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  fx.Frame();
+  EXPECT_TRUE(std::filesystem::exists(shot));
+
+  std::vector<std::uint8_t> png = engine::EncodePNG(fx.renderer.ReadScreen());
+  ASSERT_FALSE(png.empty());
+  SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->w, 450);
+  SDL_FreeSurface(decoded);
+  EXPECT_FALSE(fx.renderer.SavePNG((dir / "no-such-dir" / "x.png").string()));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// A whole headless engine on a fresh data folder, for scenario tests.
+//
+//   HeadlessGame game;                 // 450 x 800, seed 1, own data folder
+//   game.Load("Demo");                 // scenes::RegisterAll + LoadSceneNow
+//   game.Play("0.1 down 0.5 0.5\n0.2 up 0.5 0.5\n");   // an input script, replayed from now on
+//   game.Frames(30); game.Seconds(2.0);
+//   game.engine().renderer().ReadPixel(x, y)
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/composite/engine.h"
+#include "engine/input/input_script.h"
+#include "support/temp_dir.h"
+
+namespace testing_support {
+
+struct HeadlessOptions {
+  int width = 450;
+  int height = 800;
+  std::uint64_t seed = 1;
+  std::string dataDir;  // "" = a fresh temp folder
+};
+
+class HeadlessGame {
+ public:
+  explicit HeadlessGame(HeadlessOptions options = {});
+  ~HeadlessGame();
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Runtime& runtime() { return engine_->runtime(); }
+  const std::string& dataDir() const { return dataDir_; }
+
+  void Load(const std::string& scene);
+  // Script times are relative to the current game time.
+  void Play(const std::string& scriptText);
+  void Frames(int n) { runtime().RunFrames(n); }
+  void Seconds(float s) { runtime().RunSeconds(s); }
+  // Screen pixel from viewport coordinates (0..1, bottom left).
+  int PixelX(float vx) const;
+  int PixelY(float vy) const;
+
+ private:
+  std::optional<TempDir> temp_;
+  std::string dataDir_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::InputScriptPlayer> player_;
+  HeadlessOptions options_;
+};
+
+}  // namespace testing_support
