@@ -1,0 +1,266 @@
+// ConfigManager<T>: loads the JSON configuration group of T (remote first, the packaged copy
+// as fallback), chooses the player's entry by user label and tells its subscribers in two
+// stages. T: a default-constructible record implementing IGameConfig with FromJson.
+//
+//   ConfigManager<T>::Instance()     the one loader for T; Release() drops it (tests)
+//   Init(host, remoteURL, onConfigLoaded, onConfigFailed, thirdPartyConfigLoader
+//        [, onRemoteConfigLoaded])    subscribes the callbacks and starts StartLoad on host
+//   GetConfig()                      the chosen entry; a new default T per call until chosen
+//   OnConfigLoadedEvent              first stage: a configuration (remote or packaged) is there
+//   onConfigFailedEvent              an attempt obtained nothing, or a text did not parse
+//   onRemoteConfigLoadedEvent        remote stage: the remote configuration is there
+//   configLoaded, remoteLoaded       a text was obtained / the remote text was obtained
+//   config, _configGroup             the chosen entry (nullptr until chosen), the last group
+// The sequence (StartLoad): attempts with the packaged fallback every 5 s of game time until a
+// text is there; the first-stage event; then, if the text was not the remote one, remote-only
+// attempts every 1 s until it is; GameConfigHelper publishes the entry just before the
+// remote-stage event (after it, when the first attempt reached the server). An unparsable text
+// fires the failure event and ends the sequence. Everything runs in routines of the host on
+// the main thread; destroying the host stops loading.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "config/composite_format.h"
+#include "config/config_event.h"
+#include "config/game_config_group.h"
+#include "config/game_config_helper.h"
+#include "config/third_party_config_loader.h"
+#include "core/single_instance.h"
+#include "engine/app/app_info.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/log/log.h"
+#include "engine/net/http_client.h"
+#include "engine/resources/resources.h"
+#include "engine/store/player_prefs.h"
+#include "platform/game_utils.h"
+
+namespace TovarGames::Config {
+
+template <class T>
+class ConfigManager : public SingleInstance<ConfigManager<T>> {
+ public:
+  using ConfigPtr = std::shared_ptr<T>;
+  using LoadedCallback = std::function<void(ConfigPtr)>;
+  using FailedCallback = std::function<void()>;
+
+  static constexpr const char* kUserLabelKey = "userLabel";
+
+  ConfigPtr config;
+  GameConfigGroup<T> _configGroup;
+  std::string remoteURL;
+  ConfigEvent<ConfigPtr> OnConfigLoadedEvent;
+  ConfigEvent<> onConfigFailedEvent;
+  ConfigEvent<ConfigPtr> onRemoteConfigLoadedEvent;
+  bool configLoaded = false;
+  bool remoteLoaded = false;
+  std::shared_ptr<ThirdPartyConfigLoader> _configLoader;
+  engine::Ref<engine::Component> host;
+
+  void Init(engine::Component* hostObject, std::string url, LoadedCallback onConfigLoaded,
+            FailedCallback onConfigFailed, std::shared_ptr<ThirdPartyConfigLoader> thirdPartyConfigLoader,
+            LoadedCallback onRemoteConfigLoaded = {}) {
+    if (started_) {
+      engine::Log::Warning("ConfigManager<" + engine::ShortTypeName<T>() + ">: Init called again; ignored");
+      return;
+    }
+    if (!hostObject) {
+      engine::Log::Error("ConfigManager<" + engine::ShortTypeName<T>() + ">: Init without a host object");
+      return;
+    }
+    started_ = true;
+    remoteURL = std::move(url);
+    _configLoader = std::move(thirdPartyConfigLoader);
+    host = hostObject;
+    if (onConfigLoaded) OnConfigLoadedEvent.Subscribe(std::move(onConfigLoaded));
+    if (onConfigFailed) onConfigFailedEvent.Subscribe(std::move(onConfigFailed));
+    if (onRemoteConfigLoaded) onRemoteConfigLoadedEvent.Subscribe(std::move(onRemoteConfigLoaded));
+    hostObject->StartCoroutine("ConfigManager.StartLoad", StartLoad());
+  }
+
+  ConfigPtr GetConfig() const { return config ? config : std::make_shared<T>(); }
+
+  // The whole load sequence.
+  engine::Routine StartLoad() {
+    engine::Log::Info("Start Load Config!");
+    while (!configLoaded) {
+      co_await loadConfig(true);
+      if (aborted_) co_return;
+      if (!configLoaded) co_await engine::Seconds(5.0f);
+    }
+    engine::Log::Info("Config Loaded!");
+    if (OnConfigLoadedEvent.HasSubscribers() && config) OnConfigLoadedEvent.Invoke(config);
+
+    const bool remoteSubscribers = onRemoteConfigLoadedEvent.HasSubscribers();
+    if (remoteSubscribers && remoteLoaded) {
+      onRemoteConfigLoadedEvent.Invoke(config);
+      Publish();
+      co_return;
+    }
+    if (!remoteSubscribers && remoteLoaded) {
+      Publish();
+      co_return;
+    }
+
+    engine::Log::Info("Start Load Remote Config!");
+    while (onRemoteConfigLoadedEvent.HasSubscribers() && !remoteLoaded) {
+      co_await loadConfig(false);
+      if (aborted_) co_return;
+      if (!remoteLoaded) co_await engine::Seconds(1.0f);
+    }
+    engine::Log::Info("Remote Config Loaded!");
+    Publish();
+    if (onRemoteConfigLoadedEvent.HasSubscribers() && config) onRemoteConfigLoadedEvent.Invoke(config);
+  }
+
+  // One attempt: the remote text, else (readLocal) the packaged one; then ParseConfig.
+  engine::Routine loadConfig(bool readLocal) {
+    const char* readLocalText = readLocal ? "True" : "False";
+    engine::Log::Info(std::string("Load Config. ReadLocal=") + readLocalText);
+    std::string text;
+
+    auto pending = loadRemoteConfig();
+    co_await engine::Until([pending] { return pending->Done(); });
+    const engine::HttpResponse response = pending->Response();
+    const std::string error = RequestError(response);
+
+    if (error.empty() && !response.body.empty()) {
+      configLoaded = true;
+      remoteLoaded = true;
+      text = response.body;
+    } else {
+      engine::Log::Info("error:" + error);
+      engine::Log::Info("text:" + response.body);
+      engine::Log::Error(error + ", readLocal:" + readLocalText);
+      if (!readLocal) {
+        co_await engine::NextFrame();
+      } else {
+        text = loadLocalGameConfig();
+        if (!text.empty()) {
+          configLoaded = true;
+          engine::Log::Info("use local gameconfig!");
+        } else {
+          engine::Log::Error("load config fail!" + error);
+          configLoaded = false;
+          onFail();
+          co_await engine::NextFrame();
+        }
+      }
+    }
+
+    engine::Log::Info(text);
+    co_await ParseConfig(std::move(text));
+  }
+
+  // A request in flight; completed on a worker thread.
+  class PendingRequest {
+   public:
+    void Complete(const engine::HttpResponse& response) {
+      std::lock_guard lock(mutex_);
+      response_ = response;
+      done_ = true;
+    }
+    bool Done() const {
+      std::lock_guard lock(mutex_);
+      return done_;
+    }
+    engine::HttpResponse Response() const {
+      std::lock_guard lock(mutex_);
+      return response_;
+    }
+
+   private:
+    mutable std::mutex mutex_;
+    bool done_ = false;
+    engine::HttpResponse response_;
+  };
+
+  // Builds the address ({0} version, {1} time in ms) and starts the GET.
+  std::shared_ptr<PendingRequest> loadRemoteConfig() {
+    const std::string url =
+        FormatComposite(remoteURL, {engine::AppInfo::version(),
+                                    std::to_string(TovarGames::Utils::GameUtils::CurrentTimeMillis())});
+    engine::Log::Info("config url:" + url);
+    auto pending = std::make_shared<PendingRequest>();
+    engine::HttpRequest request;
+    request.method = "GET";
+    request.url = url;
+    engine::HttpClient::Send(std::move(request),
+                             [pending](const engine::HttpResponse& response) { pending->Complete(response); });
+    return pending;
+  }
+
+  // The packaged configuration text, "" when missing.
+  std::string loadLocalGameConfig() const {
+    return engine::Resources::LoadText(GameConfigHelper::kLocalConfigPath).value_or("");
+  }
+
+  // Parses text as a group, consults the outside source, chooses and stores the entry.
+  engine::Routine ParseConfig(std::string text) {
+    if (text.empty()) co_return;
+    std::string error;
+    std::optional<GameConfigGroup<T>> group = GameConfigGroup<T>::Parse(text, error);
+    if (!group) {
+      engine::Log::Error("Parse config error: " + error);
+      onFail();
+      aborted_ = true;
+      co_return;
+    }
+    _configGroup = std::move(*group);
+
+    if (_configLoader && _configGroup.enableConfigLoader) {
+      engine::Log::Info("Start load config from thirdparty config loader!");
+      ThirdPartyConfigLoader::Waitable wait;
+      try {
+        wait = _configLoader->loadConfig(text, _configGroup.configLoaderTimeout);
+      } catch (const std::exception& e) {
+        engine::Log::Error(std::string("thirdparty config loader failed: ") + e.what());
+      }
+      if (wait) co_await engine::Until(std::move(wait));
+      std::string outside;
+      try {
+        outside = _configLoader->getConfig();
+      } catch (const std::exception& e) {
+        engine::Log::Error(std::string("thirdparty config loader failed: ") + e.what());
+      }
+      engine::Log::Info("Config load from thirdparty config loader:" + outside);
+      std::string outsideError;
+      if (std::optional<GameConfigGroup<T>> outsideGroup = GameConfigGroup<T>::Parse(outside, outsideError))
+        _configGroup = std::move(*outsideGroup);
+      else
+        engine::Log::Error("Parse thirdparty config error: " + outsideError);
+    }
+
+    const std::string label = TovarGames::Utils::GameUtils::GetUserLabel();
+    engine::Log::Info("UserLabel:" + label);
+    config = _configGroup.GetConfigByLabel(label);
+    engine::PlayerPrefs::SetString(kUserLabelKey, config->getUserLabel());
+    engine::Log::Info("UserLabel:" + config->getUserLabel());
+  }
+
+  // Fires the failure event when anyone listens.
+  void onFail() {
+    if (onConfigFailedEvent.HasSubscribers()) onConfigFailedEvent.Invoke();
+  }
+
+ private:
+  static std::string RequestError(const engine::HttpResponse& response) {
+    if (!response.ok) return response.error.empty() ? "request failed" : response.error;
+    if (response.status < 200 || response.status >= 300) return "HTTP/1.1 " + std::to_string(response.status);
+    return "";
+  }
+
+  void Publish() { GameConfigHelper::SetGameConfig(config); }
+
+  bool started_ = false;
+  bool aborted_ = false;  // a text did not parse: the sequence ends
+};
+
+}  // namespace TovarGames::Config

@@ -1,0 +1,152 @@
+#include "config/game_config_manager.h"
+
+#include <exception>
+#include <string>
+
+#include "ads/ad_manager.h"
+#include "ads/reenter_ad.h"
+#include "config/app_config.h"
+#include "config/config_manager.h"
+#include "core/global_instance_manager.h"
+#include "engine/core/runtime.h"
+#include "engine/log/log.h"
+#include "platform/notification_manager.h"
+#include "reward/red_envelope_manager.h"
+#include "reward/red_listener.h"
+#include "tracking/data_tracking_manager.h"
+
+#if __has_include("flow/game_manager.h")
+#include "flow/game_manager.h"
+#define KESTREL_HAS_FLOW 1
+#else
+#define KESTREL_HAS_FLOW 0
+#endif
+
+namespace NewLogic::Config {
+
+using TovarGames::Config::AppConfig;
+using TovarGames::Config::ConfigManager;
+using TovarGames::Tracking::DataTrackingManager;
+
+namespace {
+
+// "Kestrel/Scene/main" -> "main".
+std::string SceneName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+#if KESTREL_HAS_FLOW
+engine::GameObject* AsObject(engine::GameObject* object) { return object; }
+engine::GameObject* AsObject(const engine::ObjectRef& object) { return object.get(); }
+#endif
+
+}  // namespace
+
+void GameConfigManager::OnAwake() {
+  TovarGames::ad::AdManager::Instance()->PreProcess();
+  SetMask(true);
+  GlobalInstanceManager::Instance();
+  SetDontDestroyOnLoad();
+
+  AppConfig* appConfig = AppConfig::Instance();
+  const TovarGames::Config::LocalizedConfig* localized = appConfig ? appConfig->GetLocalizedConfig() : nullptr;
+  if (!localized) {
+    engine::Log::Error("GameConfigManager: no localized application configuration; the configuration is not loaded");
+    return;
+  }
+  DataTrackingManager::Instance()->Init(*appConfig);
+
+  startLoadConfigTime = engine::Time::time();
+  DataTrackingManager::Instance()->trackEvent("LoadConfig_Start");
+
+  engine::Ref<GameConfigManager> self(this);
+  ConfigManager<GameConfig>::Instance()->Init(
+      this, localized->configURL,
+      [self](std::shared_ptr<GameConfig> config) {
+        if (GameConfigManager* manager = self.get()) manager->OnConfigLoaded(config);
+      },
+      [self] {
+        if (GameConfigManager* manager = self.get()) manager->OnConfigFailed();
+      },
+      nullptr,
+      [self](std::shared_ptr<GameConfig> config) {
+        if (GameConfigManager* manager = self.get()) manager->OnRemoteConfigLoaded(config);
+      });
+}
+
+void GameConfigManager::OnConfigLoaded(const std::shared_ptr<GameConfig>& config) {
+  showBtn(config);
+  if (config->autoEnter) {
+#if KESTREL_HAS_FLOW
+    GameManager::Instance()->ChooseGame(0);
+#else
+    engine::Log::Warning("GameConfigManager: autoEnter needs the flow controller, which is not built");
+#endif
+  } else {
+    SetMask(false);
+  }
+  TovarGames::ad::AdManager::Instance()->showBannerAd();
+  InitRedPacket(config);
+  ParseGameConfig(config);
+}
+
+void GameConfigManager::OnRemoteConfigLoaded(const std::shared_ptr<GameConfig>& config) { InitRedPacket(config); }
+
+void GameConfigManager::OnConfigFailed() {
+  DataTrackingManager::Instance()->trackEvent("LoadConfigFailed",
+                                              TovarGames::Tracking::TrackParameters{
+                                                  {"time", std::to_string(SecondsSinceStart())}});
+}
+
+void GameConfigManager::InitRedPacket(const std::shared_ptr<GameConfig>& config) {
+  if (!config || !config->openCashRed || redPacketInitialized) return;
+  try {
+    // A failure is logged by the manager itself ("NotificationManager Error ...").
+    NewLogic::notification::NotificationManager::Instance()->Init();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("NotificationManager Error ") + e.what());
+  } catch (...) {
+    engine::Log::Error("NotificationManager Error");
+  }
+  redPacketInitialized = true;
+  tovar::RedEnvelopeManager* envelopes = tovar::RedEnvelopeManager::Instance;
+  if (!envelopes) {
+    engine::Log::Error("GameConfigManager: no RedEnvelopeManager in the scene; red envelopes stay off");
+    return;
+  }
+  RedListener* listener = gameObject()->GetComponent<RedListener>();
+  if (!listener) listener = gameObject()->AddComponent<RedListener>();
+  envelopes->Init(config->redPacketConfig, listener);
+  envelopes->Show();
+}
+
+void GameConfigManager::ParseGameConfig(const std::shared_ptr<GameConfig>& config) {
+  DataTrackingManager::Instance()->trackEvent(
+      "LoadConfig_Success", TovarGames::Tracking::TrackParameters{{"time", std::to_string(SecondsSinceStart())}});
+  if (config->enableReenterAd) TovarGames::ad::ReenterAd::Instance()->Init();
+  TovarGames::ad::AdManager::Instance()->InitAd(config->adConfigs, config);
+}
+
+void GameConfigManager::showBtn(std::shared_ptr<GameConfig> config) {
+  if (SceneName(engine::SceneManager::activeScene()) != kMainSceneName) return;
+  if (!config) config = ConfigManager<GameConfig>::Instance()->GetConfig();
+#if KESTREL_HAS_FLOW
+  GameManager* flow = GameManager::Instance();
+  if (!flow) return;
+  if (engine::GameObject* classic = AsObject(flow->classicPlayBtn)) classic->SetActive(config->showGameEntry(0));
+  if (engine::GameObject* shooter = AsObject(flow->createNewPlayBtn)) shooter->SetActive(config->showGameEntry(1));
+#endif
+}
+
+void GameConfigManager::onEnterReal2048() { SetMask(false); }
+
+void GameConfigManager::SetMask(bool visible) {
+  if (engine::GameObject* cover = mask.get()) cover->SetActive(visible);
+}
+
+int GameConfigManager::SecondsSinceStart() const {
+  return static_cast<int>(engine::Time::time() - startLoadConfigTime);
+}
+
+}  // namespace NewLogic::Config

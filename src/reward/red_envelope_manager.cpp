@@ -1,0 +1,47 @@
+#include "reward/red_envelope_manager.h"
+
+#include "engine/core/runtime.h"
+#include "engine/log/log.h"
+
+namespace tovar {
+
+void RedEnvelopeManager::Awake() {
+  if (Instance && Instance != this) engine::Destroy(Instance->gameObject());
+  Instance = this;
+}
+
+void RedEnvelopeManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void RedEnvelopeManager::Init(const std::optional<RedPacketConfig>& config, RedPacketListener* listener) {
+  redPacketConfig = config;
+  if (!redPacketConfig || !redPacketConfig->isOpenRedEnvelope) return;
+  const auto& urls = redPacketConfig->redPacketServerUrl;
+  if (urls && !urls->empty())
+    url = (*urls)[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(urls->size())))];
+  else
+    engine::Log::Error("RedEnvelopeManager: redPacketServerUrl is empty; the reward server cannot be reached");
+  if (isInit) return;
+  redPacketListener = listener;
+  isInit = true;
+}
+
+void RedEnvelopeManager::Show() {
+  isShow = true;
+  ApplyShow();
+}
+
+void RedEnvelopeManager::Hide() {
+  isShow = false;
+  ApplyShow();
+}
+
+void RedEnvelopeManager::RefreshShowGlobalState(bool state) {
+  isShow = state;
+  if (Instance) Instance->ApplyShow();
+}
+
+void RedEnvelopeManager::ApplyShow() { widgetVisible_ = isShow && isInit; }
+
+}  // namespace tovar

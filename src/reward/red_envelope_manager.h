@@ -1,0 +1,47 @@
+// tovar::RedEnvelopeManager: the red envelope cash reward (first version: configuration,
+// listener, server choice and the widget's visibility; the server talk and the screens come
+// with the red envelope subsystem).
+//
+//   RedEnvelopeManager::Instance     the newest instance (an older one's object is destroyed)
+//   Init(redPacketConfig, listener)  stores the configuration; when isOpenRedEnvelope, picks a
+//                                    server address and, the first time, keeps the listener and
+//                                    marks the manager initialised
+//   Show(), Hide()                   the envelope widget is shown / hidden (isShow)
+//   RefreshShowGlobalState(state)    class-wide: isShow = state, applied to the instance
+//   isInit, url, redPacketConfig, redPacketListener
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/object.h"
+#include "reward/red_packet_config.h"
+#include "reward/red_packet_listener.h"
+
+namespace tovar {
+
+class RedEnvelopeManager : public engine::Behaviour<RedEnvelopeManager> {
+ public:
+  static inline RedEnvelopeManager* Instance = nullptr;
+  static inline bool isShow = false;
+
+  std::optional<RedPacketConfig> redPacketConfig;
+  RedPacketListener* redPacketListener = nullptr;  // a component of a surviving object
+  std::string url;
+  bool isInit = false;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void Init(const std::optional<RedPacketConfig>& config, RedPacketListener* listener);
+  void Show();
+  void Hide();
+  static void RefreshShowGlobalState(bool state);
+  bool widgetVisible() const { return widgetVisible_; }
+
+ private:
+  void ApplyShow();
+  bool widgetVisible_ = false;
+};
+
+}  // namespace tovar

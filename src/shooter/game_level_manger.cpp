@@ -1,0 +1,201 @@
+#include "shooter/game_level_manger.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/debug_manager.h"
+#include "engine/log/log.h"
+#include "engine/resources/resources.h"
+#include "shooter/board_state.h"
+#include "shooter/game_data_manager.h"
+#include "shooter/pref_text.h"
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr int kLevelMode = 2;
+
+}  // namespace
+
+void GameLevelManger::Init() {
+  MonoSingleton::Init();
+  LoadJsonData();
+  initGameLevelData();
+}
+
+std::optional<ShootLevelJson> GameLevelManger::ReadTable(bool quiet) {
+  std::optional<std::string> text = engine::Resources::LoadText("Json/Level");
+  if (!text) {
+    if (!quiet) engine::Log::Warning(LogDebug + "LoadJsonData Json/Level not found");
+    return std::nullopt;
+  }
+  nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    if (!quiet) engine::Log::Error(LogDebug + "LoadJsonData Json/Level is not a JSON object");
+    return std::nullopt;
+  }
+  ShootLevelJson table;
+  auto data = json.find("Data");
+  if (data == json.end() || data->is_null()) return table;
+  if (!data->is_array()) {
+    if (!quiet) engine::Log::Error(LogDebug + "LoadJsonData Json/Level Data is not an array");
+    return table;
+  }
+  for (std::size_t i = 0; i < data->size(); ++i) {
+    ShootLevel row;
+    std::string error;
+    if (ParseShootLevel((*data)[i], row, error)) {
+      table.AddData(row);
+    } else if (!quiet) {
+      engine::Log::Error(LogDebug + "LoadJsonData row " + std::to_string(i) + " skipped: " + error);
+    }
+  }
+  return table;
+}
+
+void GameLevelManger::LoadJsonData() {
+  m_levelData.clear();
+  std::optional<ShootLevelJson> table = ReadTable(false);
+  if (!table) return;
+  for (const ShootLevel& row : table->Data) {
+    if (!m_levelData.try_emplace(row.Level, row).second)
+      engine::Log::Error(LogDebug + "LoadJsonData level listed twice, value = " + std::to_string(row.Level));
+  }
+}
+
+void GameLevelManger::initGameLevelData() {
+  m_CurValuePercent.clear();
+  m_CurBricksDic.clear();
+  m_MissionData.clear();
+  GameDataManager* data = GameDataManager::Instance();
+  if (data && data->GameMode() == kLevelMode && data->GameLevel() != 0) RefreshLevelData(data->GameLevel());
+}
+
+void GameLevelManger::LogError(const std::string& text) const { DebugManager::Instance()->LogError(LogDebug + text); }
+
+void GameLevelManger::RefreshLevelData(int levelNum) {
+  // 1-2. The level must be in the table.
+  if (levelNum < 1 || levelNum > LevelCount()) {
+    LogError("GetLevelData args is error, value = " + std::to_string(levelNum));
+    return;
+  }
+  auto found = m_levelData.find(levelNum);
+  if (found == m_levelData.end()) {
+    LogError("GetLevelData m_levelData has not key, value = " + std::to_string(levelNum));
+    return;
+  }
+  const ShootLevel& level = found->second;
+  // 3.
+  m_CurLevel = levelNum;
+  m_CurSpeedLevel = level.Speedlevel;
+  m_CurValuePercent = level.Weights();
+  // 4. Starting board: entry i goes to column i mod 5.
+  m_CurBricksDic.clear();
+  if (level.Picture.empty()) {
+    LogError("RefreshLevelData json data Picture error,value =" + level.Picture);
+    return;
+  }
+  std::map<int, std::vector<int>> board;
+  std::vector<std::string_view> cells = SplitText(level.Picture, ',');
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    std::optional<int> number = TrimText(cells[i]).empty() ? std::optional<int>(0) : ParseInt(cells[i]);
+    if (!number) {
+      LogError("RefreshLevelData json data Picture error,value =" + level.Picture);
+      return;
+    }
+    board[static_cast<int>(i % kColumns)].push_back(*number);
+  }
+  m_CurBricksDic = std::move(board);
+  // 5.
+  m_CurOverTime = level.Time;
+  m_CurMission = level.type;
+  // 6. Mission data; the data of an earlier level never stays with this one.
+  m_MissionData.clear();
+  if (level.detail.empty()) {
+    LogError("RefreshLevelData level.detail IsNullOrEmpty");
+    return;
+  }
+  std::vector<std::string_view> entries = SplitText(level.detail, ',');
+  auto entryValue = [&](std::size_t i) -> std::optional<int> {
+    if (TrimText(entries[i]).empty()) return 0;
+    std::optional<int> value = ParseInt(entries[i]);
+    if (!value) LogError("RefreshLevelData level.detail error,value =" + std::string(entries[i]));
+    return value;
+  };
+  switch (m_CurMission) {
+    case Missiontype::Position:
+      if (entries.size() > static_cast<std::size_t>(kMaxPositionCells)) LogError("RefreshLevelData level.detail 数据过多");
+      for (std::size_t i = 0; i < entries.size(); ++i)
+        if (std::optional<int> demand = entryValue(i)) m_MissionData[static_cast<int>(i)] = *demand;
+      break;
+    case Missiontype::Mergenum:
+    case Missiontype::Existnum:
+      if (entries.size() % 2 != 0) LogError("RefreshLevelData level.detail error 不是偶数");
+      for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
+        std::optional<int> number = entryValue(i);
+        std::optional<int> count = entryValue(i + 1);
+        if (number && count) m_MissionData[*number] = *count;
+      }
+      break;
+    default:
+      break;
+  }
+  // 7.
+  m_CurReward = level.Reward;
+}
+
+bool GameLevelManger::CheckGameWin() const {
+  GameDataManager* data = GameDataManager::Instance();
+  if (!data || data->GameMode() != kLevelMode) return false;
+  switch (m_CurMission) {
+    case Missiontype::Position: return CheckPosition();
+    case Missiontype::Existnum: return CheckExistnum();
+    case Missiontype::Mergenum: return CheckMergenum();
+    default: return true;
+  }
+}
+
+bool GameLevelManger::CheckPosition() const {
+  const BoardState* board = BoardState::Find();
+  std::map<int, std::vector<int>> columns = board ? board->ColumnNumbers() : std::map<int, std::vector<int>>{};
+  for (const auto& [cell, demand] : m_MissionData) {
+    if (demand == 0 || cell < 0) continue;
+    auto column = columns.find(cell % kColumns);
+    std::size_t row = static_cast<std::size_t>(cell / kColumns);
+    if (column == columns.end() || column->second.size() <= row) return false;
+    if (column->second[row] != demand) return false;
+  }
+  return true;
+}
+
+bool GameLevelManger::CheckExistnum() const {
+  const BoardState* board = BoardState::Find();
+  std::map<int, int> counts;
+  if (board)
+    for (const auto& [column, numbers] : board->ColumnNumbers())
+      for (int number : numbers) ++counts[number];
+  for (int number = 2; number <= 8192; number *= 2) {
+    auto demand = m_MissionData.find(number);
+    if (demand != m_MissionData.end() && counts[number] < demand->second) return false;
+  }
+  return true;
+}
+
+bool GameLevelManger::CheckMergenum() const {
+  const BoardState* board = BoardState::Find();
+  std::map<int, int> tally = board ? board->NumberTally() : std::map<int, int>{};
+  for (const auto& [number, demand] : m_MissionData) {
+    auto count = tally.find(number);
+    if ((count == tally.end() ? 0 : count->second) < demand) return false;
+  }
+  return true;
+}
+
+std::optional<ShootLevel> GameLevelManger::getLevelFromJson(int level) {
+  std::optional<ShootLevelJson> table = ReadTable(true);
+  if (!table) {
+    DebugManager::Instance()->LogError("getLevelFromJson get data error");
+    return std::nullopt;
+  }
+  if (level < 0 || level >= static_cast<int>(table->Data.size())) return std::nullopt;
+  return table->Data[static_cast<std::size_t>(level)];
+}

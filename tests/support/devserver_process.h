@@ -1,0 +1,56 @@
+// The development server (tools/devserver) as a child process on a free loopback port.
+//
+//   testing_support::DevServer server({"--config-file", file});   starts "kestrel-devserver --port 0 ..."
+//   server.ok(), server.error()          started and listening / why not
+//   server.port(), server.BaseUrl()      "http://127.0.0.1:PORT" ("https://..." with --https)
+//   server.Url("/config")
+//   server.SetMode("500" | "close" | "none", slowMs)   POST /admin/mode (plain HTTP servers)
+//   server.Lines()                       its standard output so far, one entry per line
+//   server.WaitForLine(text, timeout)    true once a line containing text has been printed
+//   server.Stop()                        SIGTERM, then SIGKILL after 5 s; also on destruction
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+class DevServer {
+ public:
+  explicit DevServer(std::vector<std::string> args = {});
+  ~DevServer();
+  DevServer(const DevServer&) = delete;
+  DevServer& operator=(const DevServer&) = delete;
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  int port() const { return port_; }
+  std::string BaseUrl() const;
+  std::string Url(const std::string& path) const { return BaseUrl() + path; }
+
+  bool SetMode(const std::string& fail, int slowMs = 0);
+  std::vector<std::string> Lines() const;
+  bool WaitForLine(const std::string& text, std::chrono::milliseconds timeout);
+  void Stop();
+
+ private:
+  void ReadOutput(int fd);
+
+  pid_t pid_ = -1;
+  int port_ = 0;
+  bool https_ = false;
+  std::string error_;
+  std::thread reader_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::string> lines_;
+  bool eof_ = false;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,60 @@
+#include "admin_protocol.h"
+
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+namespace {
+
+nlohmann::json ModeJson(const ServerMode& mode) {
+  return {{"fail", FailModeName(mode.fail())}, {"slowMs", mode.slowMs()}};
+}
+
+void Answer(httplib::Response& res, int status, const nlohmann::json& body) {
+  res.status = status;
+  res.set_content(body.dump(), "application/json");
+}
+
+}  // namespace
+
+void RegisterAdminProtocol(httplib::Server& server, ServerMode& mode, RequestLog& log) {
+  server.Get("/admin/mode", [&mode](const httplib::Request&, httplib::Response& res) {
+    Answer(res, 200, ModeJson(mode));
+  });
+
+  server.Post("/admin/mode", [&mode, &log](const httplib::Request& req, httplib::Response& res) {
+    const nlohmann::json body = nlohmann::json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+      Answer(res, 400, {{"error", "expected a JSON object"}});
+      log.Record("admin", req, res.status, "bad body");
+      return;
+    }
+    FailMode fail = mode.fail();
+    int slowMs = mode.slowMs();
+    if (const auto it = body.find("fail"); it != body.end()) {
+      const auto parsed = it->is_string() ? ParseFailMode(it->get<std::string>()) : std::nullopt;
+      if (!parsed) {
+        Answer(res, 400, {{"error", "fail must be \"none\", \"500\" or \"close\""}});
+        log.Record("admin", req, res.status, "bad fail mode");
+        return;
+      }
+      fail = *parsed;
+    }
+    if (const auto it = body.find("slowMs"); it != body.end()) {
+      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 600000) {
+        Answer(res, 400, {{"error", "slowMs must be an integer from 0 to 600000"}});
+        log.Record("admin", req, res.status, "bad slowMs");
+        return;
+      }
+      slowMs = it->get<int>();
+    }
+    mode.Set(fail, slowMs);
+    Answer(res, 200, ModeJson(mode));
+    log.Record("admin", req, res.status, std::string("fail=") + FailModeName(fail) + " slowMs=" + std::to_string(slowMs));
+  });
+
+  server.Get("/admin/log", [&log](const httplib::Request&, httplib::Response& res) {
+    Answer(res, 200, log.Recent());
+  });
+}
+
+}  // namespace devserver
