@@ -3,7 +3,13 @@
 #include "engine/log/log.h"
 
 GlobalInstanceManager* GlobalInstanceManager::Instance() {
-  if (!s_instance) engine::CreateObject("Global")->AddComponent<GlobalInstanceManager>();
+  if (s_instance) return s_instance;
+  engine::GameObject* global = engine::CreateObject("Global");
+  if (!global) {
+    engine::Log::Error("GlobalInstanceManager: no object to attach to");
+    return nullptr;
+  }
+  global->AddComponent<GlobalInstanceManager>();
   return s_instance;
 }
 

@@ -1,6 +1,7 @@
 // GlobalInstanceManager: keeps the red-envelope canvas and "DontDestroy" objects across scenes.
 //
 //   GlobalInstanceManager::Instance()  creates the object "Global" carrying the manager on first use
+//                                      (nullptr, logged, when no engine runs)
 //   Do()                               nothing; touching Instance() is the point
 #pragma once
 

@@ -27,9 +27,17 @@ class GlobalObject : public engine::Behaviour<T> {
     engine::GameObject* holder = engine::Find("GameManagers");
     if (!holder) {
       holder = engine::CreateObject("GameManagers");
+      if (!holder) {
+        engine::Log::Error("GlobalObject<" + name + ">: no object to attach to");
+        return nullptr;
+      }
       engine::DontDestroyOnLoad(holder);
     }
     engine::GameObject* copy = engine::Instantiate(*tmpl, holder);
+    if (!copy) {
+      engine::Log::Error("GlobalObject<" + name + ">: template " + name + " could not be copied");
+      return nullptr;
+    }
     copy->SetName(name);
     s_instance = copy->GetComponent<T>();
     return s_instance;

@@ -1,15 +1,17 @@
 // Toolkit::MonoSingleton<T>: a scene-object singleton; the first component created wins.
 //
 //   T::Instance()        the registered component; creates one on the object "Main" when none exists
+//                        (nullptr, logged, when no engine runs)
 //   AppyInstance()       registers this component if none is registered (called at creation)
 //   Init()               empty in the base; the flow controller calls it at start-up
-//   OnRelease()          forgets the instance; runs when the registered component is destroyed
+//   OnRelease()          forgets the instance; runs when a component of T is destroyed
 //   OnAwake()            creation hook for subclasses (Awake itself belongs to the base)
 #pragma once
 
 #include <mutex>
 
 #include "engine/core/object.h"
+#include "engine/log/log.h"
 
 namespace Toolkit {
 
@@ -28,6 +30,11 @@ class MonoSingleton : public engine::Behaviour<T> {
         engine::GameObject* main = engine::Find("Main");
         if (!main) {
           main = engine::CreateObject("Main");
+          // No running engine: nothing to attach to.
+          if (!main) {
+            engine::Log::Error("MonoSingleton<" + engine::ShortTypeName<T>() + ">: no object to attach to");
+            return nullptr;
+          }
           engine::DontDestroyOnLoad(main);
         }
         found = main->AddComponent<T>();
@@ -47,13 +54,10 @@ class MonoSingleton : public engine::Behaviour<T> {
 
   virtual void Init() {}
 
-  // Only the registered component clears the registration, so a losing duplicate being
-  // destroyed does not orphan the winner.
+  // Any component of T going away drops the registration; the next Instance() looks again.
   virtual void OnRelease() {
-    if (s_Instance == static_cast<T*>(this)) {
-      s_Instance = nullptr;
-      instanceIsNull = true;
-    }
+    s_Instance = nullptr;
+    instanceIsNull = true;
   }
 
   void Awake() final {

@@ -1,6 +1,7 @@
 // TovarGames::Singleton::SingletonComponent<T>: a surviving scene-object singleton.
 //
-//   T::Instance() / CreateInstance()  the registered component, found or created on "T"
+//   T::Instance() / CreateInstance()  the registered component, found or created on "T"; nullptr
+//                                     (warning and error logged) when it cannot be created
 //   T::IsInstantiated()               an instance is registered
 //   CheckInstance()                   at creation: register, or destroy a duplicate
 //   OnAwake()                         creation hook, runs when CheckInstance answers true
@@ -28,8 +29,11 @@ class SingletonComponent : public engine::Behaviour<T> {
     const std::string name = engine::ShortTypeName<T>();
     engine::Log::Info("Create singleton object: " + name);
     engine::GameObject* obj = engine::CreateObject(name);
-    engine::DontDestroyOnLoad(obj);
-    T* created = obj->AddComponent<T>();
+    T* created = nullptr;
+    if (obj) {
+      engine::DontDestroyOnLoad(obj);
+      created = obj->AddComponent<T>();
+    }
     if (!created) {
       engine::Log::Warning("Can't find singleton object: " + name);
       engine::Log::Error("Can't create singleton object: " + name);

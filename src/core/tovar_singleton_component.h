@@ -41,6 +41,10 @@ class SingletonComponent : public engine::Behaviour<T> {
         return _instance;
       }
       engine::GameObject* obj = engine::CreateObject("(singleton) " + name);
+      if (!obj) {
+        engine::Log::Error("[Singleton] Can't create '" + name + "'");
+        return nullptr;
+      }
       _instance = obj->AddComponent<T>();
       engine::DontDestroyOnLoad(obj);
     }

@@ -50,7 +50,9 @@ void GameDataManager::Init() {
 }
 
 void GameDataManager::Load() {
+  // A second Load reads the store afresh; no board or tally of the first one stays behind.
   m_BricksInfo.clear();
+  m_BrickNumDic.clear();
 
   // Owned skins: ":1:4" or skin names; parts naming no configured skin are ignored.
   std::string unlocked = GetString("UNLOCKSKIN", "");

@@ -1,10 +1,8 @@
 #include "shooter/game_level_manger.h"
 
-#include <nlohmann/json.hpp>
-
+#include "config/read_json.h"
 #include "core/debug_manager.h"
 #include "engine/log/log.h"
-#include "engine/resources/resources.h"
 #include "shooter/board_state.h"
 #include "shooter/game_data_manager.h"
 #include "shooter/pref_text.h"
@@ -22,41 +20,16 @@ void GameLevelManger::Init() {
   initGameLevelData();
 }
 
-std::optional<ShootLevelJson> GameLevelManger::ReadTable(bool quiet) {
-  std::optional<std::string> text = engine::Resources::LoadText("Json/Level");
-  if (!text) {
-    if (!quiet) engine::Log::Warning(LogDebug + "LoadJsonData Json/Level not found");
-    return std::nullopt;
-  }
-  nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    if (!quiet) engine::Log::Error(LogDebug + "LoadJsonData Json/Level is not a JSON object");
-    return std::nullopt;
-  }
-  ShootLevelJson table;
-  auto data = json.find("Data");
-  if (data == json.end() || data->is_null()) return table;
-  if (!data->is_array()) {
-    if (!quiet) engine::Log::Error(LogDebug + "LoadJsonData Json/Level Data is not an array");
-    return table;
-  }
-  for (std::size_t i = 0; i < data->size(); ++i) {
-    ShootLevel row;
-    std::string error;
-    if (ParseShootLevel((*data)[i], row, error)) {
-      table.AddData(row);
-    } else if (!quiet) {
-      engine::Log::Error(LogDebug + "LoadJsonData row " + std::to_string(i) + " skipped: " + error);
-    }
-  }
-  return table;
-}
-
 void GameLevelManger::LoadJsonData() {
   m_levelData.clear();
-  std::optional<ShootLevelJson> table = ReadTable(false);
-  if (!table) return;
-  for (const ShootLevel& row : table->Data) {
+  std::optional<ShootLevelJson> table = ReadJson::GetT<ShootLevelJson>("Level");
+  if (!table) {
+    engine::Log::Warning(LogDebug + "LoadJsonData Json/Level is missing or unreadable");
+    return;
+  }
+  for (const std::string& error : table->Errors) engine::Log::Error(LogDebug + "LoadJsonData " + error);
+  if (!table->Data) return;
+  for (const ShootLevel& row : *table->Data) {
     if (!m_levelData.try_emplace(row.Level, row).second)
       engine::Log::Error(LogDebug + "LoadJsonData level listed twice, value = " + std::to_string(row.Level));
   }
@@ -191,11 +164,11 @@ bool GameLevelManger::CheckMergenum() const {
 }
 
 std::optional<ShootLevel> GameLevelManger::getLevelFromJson(int level) {
-  std::optional<ShootLevelJson> table = ReadTable(true);
-  if (!table) {
+  std::optional<ShootLevelJson> table = ReadJson::GetT<ShootLevelJson>("Level");
+  if (!table || !table->Data) {
     DebugManager::Instance()->LogError("getLevelFromJson get data error");
     return std::nullopt;
   }
-  if (level < 0 || level >= static_cast<int>(table->Data.size())) return std::nullopt;
-  return table->Data[static_cast<std::size_t>(level)];
+  if (level < 0 || level >= static_cast<int>(table->Data->size())) return std::nullopt;
+  return (*table->Data)[static_cast<std::size_t>(level)];
 }

@@ -49,7 +49,6 @@ class GameLevelManger : public Toolkit::MonoSingleton<GameLevelManger> {
   static std::optional<ShootLevel> getLevelFromJson(int level);
 
  private:
-  static std::optional<ShootLevelJson> ReadTable(bool quiet);
   void LogError(const std::string& text) const;
   bool CheckPosition() const;
   bool CheckExistnum() const;

@@ -4,8 +4,6 @@
 #include <type_traits>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 namespace {
 
 // Reads key into field when present; a value of the wrong kind is an error.
@@ -63,9 +61,27 @@ bool ParseShootLevel(const nlohmann::json& json, ShootLevel& row, std::string& e
   return true;
 }
 
-std::optional<ShootLevelJson> ShootLevelJson::Clone() const {
-  if (Data.empty()) return std::nullopt;
-  ShootLevelJson copy;
-  for (const ShootLevel& row : Data) copy.Data.push_back(row.Clone());
-  return copy;
+void ShootLevelJson::FromJson(const nlohmann::json& obj) {
+  Data.reset();
+  Errors.clear();
+  if (!obj.is_object()) {
+    Errors.push_back("the table is not a JSON object");
+    return;
+  }
+  auto data = obj.find("Data");
+  if (data == obj.end() || data->is_null()) return;
+  if (!data->is_array()) {
+    Errors.push_back("Data is not an array");
+    return;
+  }
+  Data.emplace();
+  for (std::size_t i = 0; i < data->size(); ++i) {
+    ShootLevel row;
+    std::string error;
+    if (ParseShootLevel((*data)[i], row, error)) {
+      AddData(row);
+    } else {
+      Errors.push_back("row " + std::to_string(i) + " skipped: " + error);
+    }
+  }
 }

@@ -4,8 +4,10 @@
 //   ShootLevel             one row; JSON keys are the field names; absent keys keep the defaults
 //   ShootLevel::Clone()    member-wise copy
 //   ShootLevel::Weights()  (2, N2), (4, N4), ..., (8192, N8192)
-//   ShootLevelJson         { "Data": [ rows ] }; Clone() is nullopt when Data is empty
 //   ParseShootLevel(json, row, error)   one row from JSON; false with error text when malformed
+//   ShootLevelJson         { "Data": [ rows ] } (DataJsonBase: Data, AddData, Clone), read by
+//                          ReadJson::GetT<ShootLevelJson>("Level")
+//     FromJson(obj)        keeps the well-formed rows; Errors says what was left out and why
 #pragma once
 
 #include <cstdint>
@@ -13,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
+#include "config/read_json.h"
 #include "shooter/value_per.h"
 
 enum class Missiontype : std::int32_t {
@@ -40,9 +43,10 @@ struct ShootLevel {
 
 bool ParseShootLevel(const nlohmann::json& json, ShootLevel& row, std::string& error);
 
-struct ShootLevelJson {
-  std::vector<ShootLevel> Data;  // the rows
+class ShootLevelJson : public DataJsonBase<ShootLevel, ShootLevelJson> {
+ public:
+  std::vector<std::string> Errors;  // rows or parts of the last FromJson that were left out
 
-  void AddData(const ShootLevel& row) { Data.push_back(row); }
-  std::optional<ShootLevelJson> Clone() const;
+  // Replaces the base reader: a malformed row is left out alone, not the whole table.
+  void FromJson(const nlohmann::json& obj);
 };

@@ -90,6 +90,23 @@ TEST_F(GameDataLoadTest, StoredBoardIsReadOnlyWhenBrickCountIsPositive) {
   }
 }
 
+TEST_F(GameDataLoadTest, LoadingAgainLeavesNothingOfTheEarlierBoard) {
+  Seed({{"BRICKCOUNT", 3}, {"0", std::string("2:4")}, {"4", std::string("8")},
+        {"BRICKNUMDIC", std::string("1:2:3:4:5:6:7:8:9:10:11:12:13")}});
+  GameDataManager* data = StartPlayerData();
+  ASSERT_EQ(data->BrickNumDic().size(), 13u);
+  // A shorter tally replaces the whole tally, not only its first keys.
+  Seed({{"BRICKNUMDIC", std::string("9")}, {"4", std::string("")}});
+  data->Load();
+  EXPECT_EQ(data->BrickNumDic(), (std::map<int, int>{{2, 9}}));
+  EXPECT_EQ(data->BricksInfo(), (std::map<int, std::vector<int>>{{0, {2, 4}}}));
+  // No stored board any more: neither board nor tally stays.
+  Seed({{"BRICKCOUNT", 0}});
+  data->Load();
+  EXPECT_TRUE(data->BricksInfo().empty());
+  EXPECT_TRUE(data->BrickNumDic().empty());
+}
+
 TEST_F(GameDataLoadTest, MissingTallyWithStoredBoardGivesThirteenZeroKeys) {
   for (bool absent : {true, false}) {
     SCOPED_TRACE(absent);

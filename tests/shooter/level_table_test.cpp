@@ -189,15 +189,19 @@ TEST_F(LevelTableTest, RowsByListPositionFromThePackagedTable) {
   EXPECT_TRUE(Logged("getLevelFromJson get data error"));
 }
 
+bool IsBrickNumber(int n) { return n >= 2 && n <= 8192 && (n & (n - 1)) == 0; }
+
 TEST_F(LevelTableTest, ShippedTableHasProgressiveWellFormedLevels) {
   UseShippedTable();
   GameDataManager* data = StartPlayerData();
   data->GameModeInit(2);
   GameLevelManger* levels = StartLevels();
-  ASSERT_GE(levels->LevelCount(), 10);
+  // Every level the player data can reach is in the table.
+  ASSERT_EQ(levels->LevelCount(), GameDataManager::MaxLevel);
   FakeBoard* board = AddBoard();
   int lastReward = 0;
   int lastSpeed = 0;
+  float lastTime = 0.0f;
   for (int level = 1; level <= levels->LevelCount(); ++level) {
     SCOPED_TRACE(level);
     ASSERT_TRUE(levels->m_levelData.contains(level));
@@ -208,15 +212,50 @@ TEST_F(LevelTableTest, ShippedTableHasProgressiveWellFormedLevels) {
     EXPECT_FALSE(levels->m_MissionData.empty());
     EXPECT_GE(levels->CurReward(), lastReward);
     EXPECT_GE(levels->m_CurSpeedLevel, lastSpeed);
+    EXPECT_GE(levels->m_CurOverTime, lastTime);
     EXPECT_GT(levels->m_CurOverTime, 0.0f);
     int weight = 0;
     for (const ValuePer& v : levels->m_CurValuePercent) weight += v.Per;
     EXPECT_GT(weight, 0);
     lastReward = levels->CurReward();
     lastSpeed = levels->m_CurSpeedLevel;
+    lastTime = levels->m_CurOverTime;
+
+    // The starting board hangs together: brick numbers only, no empty cell above a brick,
+    // at most five rows, and no equal neighbours that would merge before the first shot.
+    const std::map<int, std::vector<int>>& start = levels->CurBricksDic();
+    auto at = [&start](int column, std::size_t row) {
+      auto it = start.find(column);
+      return it == start.end() || row >= it->second.size() ? 0 : it->second[row];
+    };
+    for (const auto& [column, numbers] : start) {
+      EXPECT_LE(numbers.size(), 5u) << "column " << column;
+      for (std::size_t row = 0; row < numbers.size(); ++row) {
+        int n = numbers[row];
+        if (n == 0) {
+          EXPECT_EQ(at(column, row + 1), 0) << "hole in column " << column << " row " << row;
+          continue;
+        }
+        EXPECT_TRUE(IsBrickNumber(n)) << n;
+        EXPECT_NE(at(column, row + 1), n) << "column " << column << " row " << row;
+        EXPECT_NE(at(column + 1, row), n) << "column " << column << " row " << row;
+      }
+    }
+    // Demands name brick numbers; position demands sit on cells of at most seven rows.
+    for (const auto& [key, value] : levels->m_MissionData) {
+      if (levels->CurMission() == Missiontype::Position) {
+        EXPECT_LT(key, GameLevelManger::kMaxPositionCells);
+        if (value != 0) {
+          EXPECT_TRUE(IsBrickNumber(value)) << value;
+        }
+      } else {
+        EXPECT_TRUE(IsBrickNumber(key)) << key;
+        EXPECT_GT(value, 0);
+      }
+    }
     // The starting board (empty cells dropped) does not already meet the mission.
     board->columns.clear();
-    for (const auto& [column, numbers] : levels->CurBricksDic())
+    for (const auto& [column, numbers] : start)
       for (int n : numbers)
         if (n != 0) board->columns[column].push_back(n);
     EXPECT_FALSE(levels->CheckGameWin());
