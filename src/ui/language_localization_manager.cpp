@@ -127,6 +127,8 @@ void LanguageLocalizationManager::LoadLocalization() {
   }
   const std::size_t column = static_cast<std::size_t>(currentLanguage) + 1;
   std::string_view rest = *table;
+  // Spreadsheet exports may start with a byte order mark; it is no part of the first key.
+  if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);

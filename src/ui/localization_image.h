@@ -6,6 +6,7 @@
 //   OnEnable                     subscribes to Localization::OnChangeLanguage and applies
 //   OnDisable / OnDestroy        unsubscribe
 //   LocalizedSpritePath(path, spriteName)   the resource path for the current language
+// Set path and spriteName before the object becomes active: OnEnable applies at once.
 #pragma once
 
 #include <string>

@@ -1,0 +1,13 @@
+#include "ui/localization_templates.h"
+
+#include "engine/core/object.h"
+#include "engine/resources/resources.h"
+#include "ui/language_localization_manager.h"
+
+void RegisterLocalizationTemplates() {
+  const std::string name = engine::ShortTypeName<tovar::LanguageLocalizationManager>();
+  if (engine::Resources::LoadTemplate(name)) return;
+  std::shared_ptr<engine::GameObject> tree = engine::CreateTemplate(name);
+  tree->AddComponent<tovar::LanguageLocalizationManager>();
+  engine::Resources::RegisterTemplate(name, std::move(tree));
+}
