@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/composite/engine.h"
+#include "engine/host/desktop_host.h"
 #include "engine/input/input_script.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
@@ -27,6 +28,7 @@ struct Options {
   std::string scene;
   int width = 450;
   int height = 800;
+  bool notifications = false;
 };
 
 }  // namespace
@@ -44,7 +46,10 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", opt.scene, "Scene to start in (default: " + scenes::DefaultScene() + ")");
   cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(100, 8192));
   cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(100, 8192));
+  cli.add_flag("--notifications", opt.notifications, "List the local-notification schedule and exit");
   CLI11_PARSE(cli, argc, argv);
+
+  if (opt.notifications) return engine::PrintNotificationSchedule(opt.dataDir, std::cout);
 
   if (opt.headless) {
     // No display is touched headless; sound is off.
@@ -63,6 +68,9 @@ int main(int argc, char** argv) {
     engine::Log::Error("kestrel: no window could be opened; run with --headless where no display exists");
     return 1;
   }
+
+  // The desktop stand-in for the phone's host application (bridge, notifications, focus).
+  engine::DesktopHost host(eng.runtime());
 
   scenes::RegisterAll();
   const std::string first = opt.scene.empty() ? scenes::DefaultScene() : opt.scene;

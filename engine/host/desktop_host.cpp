@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/host/focus_watcher.h"
 #include "engine/host/host_language.h"
+#include "engine/host/json_file.h"
 #include "engine/host/web_pages.h"
 #include "engine/log/log.h"
 
@@ -35,11 +36,15 @@ LocalNotificationService::Clock MakeClock(LocalNotificationService::Clock given,
   };
 }
 
+fs::path DataFolder(const std::string& dataDir) {
+  return dataDir.empty() ? fs::path(AppInfo::persistentDataPath()) : fs::path(dataDir);
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(Runtime& runtime, DesktopHostOptions options)
     : runtime_(runtime), ratingDialog_([this](RatingAnswer answer) { OnRatingAnswer(answer); }) {
-  const fs::path dir = options.dataDir.empty() ? fs::path(AppInfo::persistentDataPath()) : fs::path(options.dataDir);
+  const fs::path dir = DataFolder(options.dataDir);
   std::error_code ec;
   fs::create_directories(dir, ec);
   settingsPath_ = (dir / "host-settings.json").string();
@@ -124,6 +129,26 @@ void DesktopHost::RegisterClasses() {
     return HostArgText(args, 0) == "android_id" ? settings_.androidId : std::string();
   });
   bridge_.DefineMethod(kActivity, "getDeviceId", [this](const HostArgs&) { return settings_.imei; });
+}
+
+int PrintNotificationSchedule(const std::string& dataDir, std::ostream& out) {
+  const fs::path dir = DataFolder(dataDir);
+  const std::string path = (dir / "notifications.json").string();
+  // Read only: listing the schedule never rewrites the host's files.
+  std::string clockStart;
+  JsonFileRead settings = ReadJsonFile((dir / "host-settings.json").string());
+  if (settings.status == JsonFileRead::Status::Ok && settings.value.is_object()) {
+    auto it = settings.value.find("clockStart");
+    if (it != settings.value.end() && it->is_string()) clockStart = it->get<std::string>();
+  }
+  NotificationSchedule schedule;
+  if (ReadNotificationSchedule(path, schedule) == ScheduleRead::Damaged) {
+    out << "Local notifications (" << path << ")\n"
+        << "the schedule file is damaged and cannot be read; the game moves it aside at its next start\n";
+    return 1;
+  }
+  PrintNotificationSchedule(out, path, schedule, MakeClock({}, clockStart)());
+  return 0;
 }
 
 }  // namespace engine

@@ -18,9 +18,14 @@
 //                                          getDeviceId() (telephony)
 // Language tag: the setting "language", else the environment (host_language.h).
 // Clock: options.clock, else the setting "clockStart" running on from launch, else the system clock.
+//
+//   engine::PrintNotificationSchedule(dataDir, out)   `kestrel --notifications`: the schedule kept in
+//                                                      dataDir ("" = the application's data folder) at
+//                                                      the host clock's time; 0, or 1 when unreadable
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,5 +89,7 @@ class DesktopHost {
   std::vector<std::string> openedPages_;
   Ref<HostFocusWatcher> watcher_;
 };
+
+int PrintNotificationSchedule(const std::string& dataDir, std::ostream& out);
 
 }  // namespace engine

@@ -54,6 +54,11 @@ long long Number(const json& j, const char* key, long long fallback) {
   return it != j.end() && it->is_number_integer() ? it->get<long long>() : fallback;
 }
 
+// Ids from the file stay in a range where the next one cannot overflow.
+int Id(const json& j, const char* key, long long fallback) {
+  return static_cast<int>(std::clamp<long long>(Number(j, key, fallback), 0, 1LL << 30));
+}
+
 std::string RepeatText(std::chrono::seconds interval) {
   const long long s = interval.count();
   if (s <= 0) return "once";
@@ -73,14 +78,78 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-// The first fire time after now of a repeating notification that is already past.
-WallTime NextFire(const LocalNotification& n, WallTime now) {
+}  // namespace
+
+WallTime NextFireTime(const LocalNotification& n, WallTime now) {
   if (n.repeatInterval.count() <= 0 || n.fireTime > now) return n.fireTime;
-  const auto periods = (now - n.fireTime) / n.repeatInterval + 1;
-  return n.fireTime + n.repeatInterval * periods;
+  const long long seconds = n.repeatInterval.count();
+  if (seconds % 86400 != 0) {
+    const auto periods = (now - n.fireTime) / n.repeatInterval + 1;
+    return n.fireTime + n.repeatInterval * periods;
+  }
+  // Whole days: step by calendar days so the local time of day survives daylight-saving changes.
+  const long long days = seconds / 86400;
+  long long turns = (now - n.fireTime) / n.repeatInterval + 1;
+  WallTime next = AddLocalDays(n.fireTime, days * turns);
+  while (next <= now) next = AddLocalDays(n.fireTime, days * ++turns);
+  while (turns > 1) {
+    WallTime earlier = AddLocalDays(n.fireTime, days * (turns - 1));
+    if (earlier <= now) break;
+    next = earlier;
+    --turns;
+  }
+  return next;
 }
 
-}  // namespace
+ScheduleRead ReadNotificationSchedule(const std::string& path, NotificationSchedule& out) {
+  out = NotificationSchedule{};
+  JsonFileRead read = ReadJsonFile(path);
+  if (read.status == JsonFileRead::Status::Missing) return ScheduleRead::Missing;
+  if (read.status == JsonFileRead::Status::Damaged || !read.value.is_object()) return ScheduleRead::Damaged;
+  const json& j = read.value;
+  if (auto it = j.find("channels"); it != j.end() && it->is_array()) {
+    for (const json& c : *it) {
+      if (!c.is_object() || Text(c, "id").empty()) continue;
+      out.channels.push_back({Text(c, "id"), Text(c, "name"), Text(c, "description"),
+                              static_cast<int>(Number(c, "importance", 3))});
+    }
+  }
+  if (auto it = j.find("scheduled"); it != j.end() && it->is_array()) {
+    for (const json& s : *it) {
+      if (!s.is_object()) continue;
+      auto fire = ParseIsoTime(Text(s, "fireTime"));
+      if (!fire) {
+        Log::Warning("Notifications: an entry with an unreadable fire time is left out of " + path);
+        continue;
+      }
+      ScheduledNotification entry;
+      entry.id = Id(s, "id", 0);
+      entry.channelId = Text(s, "channel");
+      entry.notification = {Text(s, "title"), Text(s, "text"), Text(s, "smallIcon"),
+                            Text(s, "largeIcon"), *fire,
+                            std::chrono::seconds(std::max(0LL, Number(s, "repeatIntervalSeconds", 0)))};
+      out.scheduled.push_back(std::move(entry));
+    }
+  }
+  if (auto it = j.find("delivered"); it != j.end() && it->is_array()) {
+    for (const json& d : *it) {
+      if (!d.is_object()) continue;
+      auto at = ParseIsoTime(Text(d, "deliveredAt"));
+      out.delivered.push_back({Id(d, "id", 0), Text(d, "channel"), Text(d, "title"),
+                               Text(d, "text"), at.value_or(WallTime{})});
+    }
+  }
+  out.nextId = std::max(1, Id(j, "nextId", 1));
+  for (const auto& s : out.scheduled) out.nextId = std::max(out.nextId, s.id + 1);
+  for (const auto& d : out.delivered) out.nextId = std::max(out.nextId, d.id + 1);
+  // A hand-edited file may repeat or leave out ids; each scheduled entry needs its own.
+  std::vector<int> seen;
+  for (auto& s : out.scheduled) {
+    if (s.id <= 0 || std::find(seen.begin(), seen.end(), s.id) != seen.end()) s.id = out.nextId++;
+    seen.push_back(s.id);
+  }
+  return ScheduleRead::Ok;
+}
 
 LocalNotificationService::LocalNotificationService(std::string path, Clock clock)
     : path_(std::move(path)), clock_(std::move(clock)) {
@@ -104,47 +173,20 @@ void LocalNotificationService::SetClock(Clock clock) { clock_ = std::move(clock)
 WallTime LocalNotificationService::Now() const { return clock_ ? clock_() : SystemNow(); }
 
 void LocalNotificationService::Load() {
-  JsonFileRead read = ReadJsonFile(path_);
-  if (read.status == JsonFileRead::Status::Missing) return;
-  if (read.status == JsonFileRead::Status::Damaged || !read.value.is_object()) {
-    MoveAside(path_);
-    return;
+  NotificationSchedule schedule;
+  switch (ReadNotificationSchedule(path_, schedule)) {
+    case ScheduleRead::Missing:
+      return;
+    case ScheduleRead::Damaged:
+      MoveAside(path_);
+      return;
+    case ScheduleRead::Ok:
+      break;
   }
-  const json& j = read.value;
-  if (auto it = j.find("channels"); it != j.end() && it->is_array()) {
-    for (const json& c : *it) {
-      if (!c.is_object() || Text(c, "id").empty()) continue;
-      channels_.push_back({Text(c, "id"), Text(c, "name"), Text(c, "description"),
-                           static_cast<int>(Number(c, "importance", 3))});
-    }
-  }
-  if (auto it = j.find("scheduled"); it != j.end() && it->is_array()) {
-    for (const json& s : *it) {
-      if (!s.is_object()) continue;
-      auto fire = ParseIsoTime(Text(s, "fireTime"));
-      if (!fire) {
-        Log::Warning("Notifications: an entry with an unreadable fire time is dropped from " + path_);
-        continue;
-      }
-      ScheduledNotification entry;
-      entry.id = static_cast<int>(Number(s, "id", 0));
-      entry.channelId = Text(s, "channel");
-      entry.notification = {Text(s, "title"), Text(s, "text"), Text(s, "smallIcon"),
-                            Text(s, "largeIcon"), *fire,
-                            std::chrono::seconds(std::max(0LL, Number(s, "repeatIntervalSeconds", 0)))};
-      scheduled_.push_back(std::move(entry));
-    }
-  }
-  if (auto it = j.find("delivered"); it != j.end() && it->is_array()) {
-    for (const json& d : *it) {
-      if (!d.is_object()) continue;
-      auto at = ParseIsoTime(Text(d, "deliveredAt"));
-      delivered_.push_back({static_cast<int>(Number(d, "id", 0)), Text(d, "channel"), Text(d, "title"),
-                            Text(d, "text"), at.value_or(WallTime{})});
-    }
-  }
-  nextId_ = static_cast<int>(std::max<long long>(1, Number(j, "nextId", 1)));
-  for (const auto& s : scheduled_) nextId_ = std::max(nextId_, s.id + 1);
+  channels_ = std::move(schedule.channels);
+  scheduled_ = std::move(schedule.scheduled);
+  delivered_ = std::move(schedule.delivered);
+  nextId_ = schedule.nextId;
 }
 
 void LocalNotificationService::Save() const {
@@ -222,7 +264,7 @@ int LocalNotificationService::DeliverDue() {
     delivered_.push_back({s.id, s.channelId, n.title, n.text, now});
     Log::Info("Notification: " + n.title + " - " + n.text);
     // A repeating notification missed several times shows once and moves to its next turn.
-    if (n.repeatInterval.count() > 0) n.fireTime = NextFire(n, now);
+    if (n.repeatInterval.count() > 0) n.fireTime = NextFireTime(n, now);
   }
   if (count == 0) return 0;
   std::erase_if(scheduled_, [now](const ScheduledNotification& s) {
@@ -241,16 +283,17 @@ void LocalNotificationService::Attach(Runtime& runtime) {
   hook_ = runtime.AddHook(Phase::PreUpdate, [this] { DeliverDue(); }, 50);
 }
 
-void PrintNotificationSchedule(std::ostream& out, const LocalNotificationService& service) {
+void PrintNotificationSchedule(std::ostream& out, const std::string& path, const NotificationSchedule& schedule,
+                               WallTime now) {
   static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  const WallTime now = service.Now();
-  out << "Local notifications (" << service.path() << ")\n";
-  for (const auto& c : service.channels()) {
-    out << "channel " << c.id << " \"" << c.name << "\": " << c.description << " (importance "
+  out << "Local notifications (" << path << ")\n";
+  for (const auto& c : schedule.channels) {
+    out << "channel " << c.id << " \"" << OneLine(c.name) << "\": " << OneLine(c.description) << " (importance "
         << c.importance << ")\n";
   }
-  auto list = service.scheduled();
-  for (auto& s : list) s.notification.fireTime = NextFire(s.notification, now);
+  // Repeating notifications are listed at their next turn.
+  std::vector<ScheduledNotification> list = schedule.scheduled;
+  for (auto& s : list) s.notification.fireTime = NextFireTime(s.notification, now);
   std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
     return a.notification.fireTime < b.notification.fireTime;
   });
@@ -264,8 +307,16 @@ void PrintNotificationSchedule(std::ostream& out, const LocalNotificationService
     std::string repeat = RepeatText(n.repeatInterval);
     repeat.resize(std::max<std::size_t>(repeat.size(), 12), ' ');
     out << "  " << kDays[LocalWeekday(n.fireTime)] << " " << FormatLocalTime(n.fireTime) << "  " << repeat
-        << "  " << OneLine(n.title) << " | " << OneLine(n.text) << "\n";
+        << "  " << OneLine(n.title) << " | " << OneLine(n.text) << (n.fireTime <= now ? "  (due)" : "") << "\n";
   }
+}
+
+void PrintNotificationSchedule(std::ostream& out, const LocalNotificationService& service) {
+  NotificationSchedule schedule;
+  schedule.channels = service.channels();
+  schedule.scheduled = service.scheduled();
+  schedule.delivered = service.delivered();
+  PrintNotificationSchedule(out, service.path(), schedule, service.Now());
 }
 
 void PrintNotificationSchedule(std::ostream& out) {
@@ -273,8 +324,10 @@ void PrintNotificationSchedule(std::ostream& out) {
     PrintNotificationSchedule(out, *current);
     return;
   }
-  LocalNotificationService stored(LocalNotificationService::DefaultPath());
-  PrintNotificationSchedule(out, stored);
+  NotificationSchedule schedule;
+  const std::string path = LocalNotificationService::DefaultPath();
+  ReadNotificationSchedule(path, schedule);
+  PrintNotificationSchedule(out, path, schedule, SystemNow());
 }
 
 }  // namespace engine

@@ -13,10 +13,15 @@
 //   service.scheduled()                                  by fire time
 //   service.DeliverDue()                                 shows what is due: logged and kept in
 //                                                        delivered(); repeating ones move on
-//   service.Attach(runtime)                              DeliverDue about once a second
+//   service.Attach(runtime)                              DeliverDue every frame (PreUpdate)
 //   service.Now()                                        the service's clock
 //   engine::LocalNotificationService::DefaultPath()      "<data folder>/notifications.json"
+//   engine::ReadNotificationSchedule(path, schedule)     the stored schedule, read only
+//   engine::NextFireTime(notification, now)              first turn after now of a repeating one
 //   engine::PrintNotificationSchedule(out[, service])    the schedule as text: time, repeat, title, text
+//   engine::PrintNotificationSchedule(out, path, schedule, now)   the same for a schedule read from path
+// Repeat intervals of whole days keep the local time of day across daylight-saving changes
+// (a weekly 20:00 stays 20:00); other intervals are exact durations.
 #pragma once
 
 #include <chrono>
@@ -61,6 +66,19 @@ struct DeliveredNotification {
   WallTime deliveredAt;
 };
 
+struct NotificationSchedule {
+  std::vector<NotificationChannel> channels;
+  std::vector<ScheduledNotification> scheduled;
+  std::vector<DeliveredNotification> delivered;
+  int nextId = 1;
+};
+
+enum class ScheduleRead { Ok, Missing, Damaged };
+
+// Reads the stored schedule without changing the file (entries that cannot be read are left out).
+ScheduleRead ReadNotificationSchedule(const std::string& path, NotificationSchedule& out);
+WallTime NextFireTime(const LocalNotification& notification, WallTime now);
+
 class LocalNotificationService {
  public:
   using Clock = std::function<WallTime()>;
@@ -100,9 +118,10 @@ class LocalNotificationService {
   int nextId_ = 1;
   Runtime* runtime_ = nullptr;
   int hook_ = 0;
-  double lastCheck_ = -1.0;
 };
 
+void PrintNotificationSchedule(std::ostream& out, const std::string& path, const NotificationSchedule& schedule,
+                               WallTime now);
 void PrintNotificationSchedule(std::ostream& out, const LocalNotificationService& service);
 // The current service's schedule, or the one kept in the data folder when none is running.
 void PrintNotificationSchedule(std::ostream& out);

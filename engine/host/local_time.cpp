@@ -127,6 +127,14 @@ WallTime LocalTimeAt(WallTime date, int days, int hours, int minutes) {
   return WallClock::from_time_t(std::mktime(&tm));
 }
 
+WallTime AddLocalDays(WallTime t, long long days) {
+  const auto fraction = t - WallClock::from_time_t(WallClock::to_time_t(t));
+  std::tm tm = LocalTm(t);
+  tm.tm_mday += static_cast<int>(days);
+  tm.tm_isdst = -1;
+  return WallClock::from_time_t(std::mktime(&tm)) + fraction;
+}
+
 int LocalWeekday(WallTime t) { return LocalTm(t).tm_wday; }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 //   engine::ParseIsoTime(text)                 inverse; also "...Z" (UTC) and no offset (local time)
 //   engine::FormatLocalTime(t)                 "2024-06-10 20:00:00" for logs and listings
 //   engine::LocalTimeAt(date, days, h, m)      local midnight of date plus days, then h:m (DST-safe)
+//   engine::AddLocalDays(t, days)              the same local time of day, days later (DST-safe)
 //   engine::LocalWeekday(t)                    0 Sunday .. 6 Saturday
 #pragma once
 
@@ -23,6 +24,7 @@ std::string FormatIsoTime(WallTime t);
 std::optional<WallTime> ParseIsoTime(std::string_view text);
 std::string FormatLocalTime(WallTime t);
 WallTime LocalTimeAt(WallTime date, int days, int hours, int minutes);
+WallTime AddLocalDays(WallTime t, long long days);
 int LocalWeekday(WallTime t);
 
 }  // namespace engine
