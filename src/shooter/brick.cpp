@@ -1,0 +1,173 @@
+#include "shooter/brick.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/debug_manager.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "shooter/game_data_manager.h"
+#include "shooter/object_pool.h"
+#include "ui/config_manager_by_new_game.h"
+
+namespace {
+
+// Doublings beyond this overflow any int; the brick is far above every board limit by then.
+constexpr int kMaxDoublings = 30;
+// Labels up to this many digits use the template's font size.
+constexpr int kFullSizeDigits = 4;
+
+}  // namespace
+
+engine::Vec3 Brick::SlotPosition(int array, int index) {
+  return {-210.0f + kSlotSize * static_cast<float>(array), -57.0f - kSlotSize * static_cast<float>(index), 0.0f};
+}
+
+engine::Vec3 Brick::LaunchPosition(int array) {
+  return {kSlotSize * static_cast<float>(array - 2), kLaunchY, 0.0f};
+}
+
+void Brick::Awake() { FindParts(); }
+
+void Brick::RemapReferences(const engine::CloneMap& map) {
+  m_Image = map.Map(m_Image);
+  m_Text = map.Map(m_Text);
+}
+
+void Brick::FindParts() {
+  if (!m_Image) m_Image = gameObject()->GetComponent<engine::Image>();
+  if (!m_Text) m_Text = gameObject()->GetComponentInChildren<engine::Text>(true);
+  if (m_Text && baseFontSize_ == 0) baseFontSize_ = m_Text->fontSize;
+}
+
+void Brick::Init(int array, int index, int number, int maxvalue) {
+  m_Array = array;
+  m_Index = index;
+  m_Number = number;
+  FindParts();
+  if (m_Image) m_Image->raycastTarget = false;
+  UpdateSize();
+  RefreshDisplay(maxvalue);
+}
+
+void Brick::UpdateSize() {
+  if (!m_Image) return;
+  const bool neon = GameDataManager::Instance()->UseSkinType() == SkinType::NEON;
+  const float side = neon ? kNeonSize : kNormalSize;
+  m_Image->transform().sizeDelta = {side, side};
+}
+
+void Brick::RefreshNumber(int number, int maxvalue) {
+  m_Number = number;
+  UpdateSize();
+  RefreshDisplay(maxvalue);
+}
+
+void Brick::RefreshNumber(int maxvalue) {
+  int count = m_Count;
+  if (count < 0) count = 0;
+  if (count > kMaxDoublings) count = kMaxDoublings;
+  // The power is taken in floating point and truncated before the multiplication.
+  const auto factor = static_cast<std::int64_t>(std::pow(2.0, static_cast<double>(count)));
+  std::int64_t grown = static_cast<std::int64_t>(m_Number) * factor;
+  if (grown > INT_MAX) grown = INT_MAX;
+  if (grown < INT_MIN) grown = INT_MIN;
+  m_Number = static_cast<int>(grown);
+  m_Count = 0;
+  UpdateSize();
+  RefreshDisplay(maxvalue);
+}
+
+void Brick::SetCount(int count) { m_Count = count; }
+
+void Brick::RefreshDisplay(int maxvalue) {
+  const ConfigeManagerByNewGame* skins = ConfigeManagerByNewGame::Instance();
+  const bool overflow = m_Number > maxvalue;
+  if (m_Image) m_Image->SetColor(skins->GetColor(overflow ? maxvalue : m_Number));
+  if (m_Text) {
+    std::string label = overflow ? std::string() : std::to_string(m_Number);
+    const auto digits = static_cast<int>(label.size());
+    m_Text->fontSize = digits > kFullSizeDigits
+                           ? std::max(1, baseFontSize_ * kFullSizeDigits * 19 / (digits * 20))
+                           : baseFontSize_;
+    m_Text->SetText(std::move(label));
+    m_Text->SetColor(engine::Color::white());
+  }
+}
+
+void Brick::MoveTarget(bool isShow) {
+  m_Tween = true;
+  engine::DOLocalMove(gameObject(), SlotPosition(m_Array, m_Index), m_Time).OnComplete([this, isShow] {
+    if (isShow) {
+      ObjectPool* pool = ObjectPool::Instance();
+      if (engine::GameObject* effect = pool ? pool->GetObject() : nullptr)
+        effect->transform.SetPosition(transform().position());
+    }
+    m_Tween = false;
+  });
+}
+
+void Brick::MoveToCombine(int dir) {
+  switch (dir) {
+    case 1: MoveDir({-1.0f, 0.0f, 0.0f}, m_Time, true); break;
+    case 2: MoveDir({1.0f, 0.0f, 0.0f}, m_Time, true); break;
+    case 3: MoveDir({0.0f, 1.0f, 0.0f}, m_Time, true); break;
+    case 4: MoveDir({0.0f, -1.0f, 0.0f}, m_Time, true); break;
+    default:
+      DebugManager::Instance()->Log("Bricks.MoveToCombine dir error,value =" + std::to_string(dir));
+      break;
+  }
+}
+
+void Brick::MoveDir(engine::Vec3 dir, float time, bool destory) {
+  m_Tween = true;
+  const engine::Vec3 end = transform().localPosition + dir * kSlotSize;
+  engine::DOLocalMove(gameObject(), end, time).OnComplete([this, destory] {
+    m_Tween = false;
+    m_Destory = destory;
+  });
+}
+
+void Brick::ShowCombine() {
+  m_Tween = true;
+  engine::DOScale(gameObject(), 1.5f, m_Time).OnComplete([this] {
+    transform().localScale = engine::Vec3::one();
+    m_Tween = false;
+  });
+}
+
+void Brick::MoveToDeep(float delay) {
+  m_Tween = true;
+  m_Index += kDeepRows;
+  engine::DOLocalMove(gameObject(), SlotPosition(m_Array, m_Index), kDeepTime).SetDelay(delay).OnComplete([this] {
+    m_Tween = false;
+    engine::Destroy(gameObject());
+  });
+}
+
+void Brick::ButtonState(bool /*state*/) {
+  if (m_Image) m_Image->raycastTarget = true;
+}
+
+std::shared_ptr<engine::GameObject> BuildBrickTemplate() {
+  auto root = engine::CreateTemplate("Brick");
+  root->transform.sizeDelta = {Brick::kNormalSize, Brick::kNormalSize};
+  auto* image = root->AddComponent<engine::Image>();
+  image->raycastTarget = false;
+  engine::GameObject* label = engine::CreateObject("Text", root.get());
+  label->transform.sizeDelta = {Brick::kNormalSize, Brick::kNormalSize};
+  auto* text = label->AddComponent<engine::Text>();
+  text->fontSize = 34;
+  text->fontStyle = engine::FontStyle::Bold;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  text->raycastTarget = false;
+  auto* brick = root->AddComponent<Brick>();
+  brick->m_Image = image;
+  brick->m_Text = text;
+  return root;
+}

@@ -1,0 +1,34 @@
+// Next: the preview of the next brick under the aimed column.
+//
+//   Awake()                  moves to (0, -470, 0); the square ignores touches
+//   Init(index, value)       column and number; square in the colour of value, white label,
+//                            moved to (105*(index - 2), -470, 0), made active
+//   Index(), Value()         column and number shown
+//   UseSkin(type)            does nothing
+#pragma once
+
+#include "engine/core/object.h"
+#include "shooter/skin_type.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class Next : public engine::Behaviour<Next> {
+ public:
+  static constexpr float kPreviewY = -470.0f;  // y of the preview
+
+  int m_Index = 0;                   // column of the preview
+  int m_Value = 0;                   // number shown
+  engine::Image* m_Image = nullptr;  // the square (scene; found on the object when unset)
+  engine::Text* m_Text = nullptr;    // the label (scene; found below when unset)
+
+  int Index() const { return m_Index; }
+  int Value() const { return m_Value; }
+
+  void Awake() override;
+  void RemapReferences(const engine::CloneMap& map) override;
+  void Init(int index, int value);
+  void UseSkin(SkinType type);
+};
