@@ -337,20 +337,21 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   return out;
 }
 
+// Objects live on the main thread only, so a handle that has not expired may use its pointer
+// without locking (get() runs for every tween every frame).
 class ObjectRef {
  public:
   ObjectRef() = default;
-  ObjectRef(GameObject* obj) : ptr_(obj ? obj->weak_from_this() : std::weak_ptr<GameObject>()) {}  // NOLINT
-  GameObject* get() const {
-    auto p = ptr_.lock();
-    return p && !p->destroyed() ? p.get() : nullptr;
-  }
+  ObjectRef(GameObject* obj)  // NOLINT
+      : ptr_(obj ? obj->weak_from_this() : std::weak_ptr<GameObject>()), raw_(ptr_.expired() ? nullptr : obj) {}
+  GameObject* get() const { return raw_ && !ptr_.expired() && !raw_->destroyed() ? raw_ : nullptr; }
   GameObject* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool expired() const { return get() == nullptr; }  // gone or destroy requested
   bool released() const { return ptr_.expired(); }   // memory freed
  private:
   std::weak_ptr<GameObject> ptr_;
+  GameObject* raw_ = nullptr;
 };
 
 template <class T>
@@ -358,17 +359,22 @@ class Ref {
  public:
   Ref() = default;
   Ref(T* c) {  // NOLINT
-    if (c) ptr_ = std::static_pointer_cast<T>(static_cast<Component*>(c)->shared_from_this());
+    if (c) {
+      ptr_ = std::static_pointer_cast<T>(static_cast<Component*>(c)->shared_from_this());
+      raw_ = c;
+    }
   }
   T* get() const {
-    auto p = ptr_.lock();
-    if (!p || p->destroyed() || !p->gameObject() || p->gameObject()->destroyed()) return nullptr;
-    return p.get();
+    if (!raw_ || ptr_.expired()) return nullptr;
+    const Component* c = raw_;
+    if (c->destroyed() || !c->gameObject() || c->gameObject()->destroyed()) return nullptr;
+    return raw_;
   }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
  private:
   std::weak_ptr<T> ptr_;
+  T* raw_ = nullptr;
 };
 
 }  // namespace engine

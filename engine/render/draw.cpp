@@ -33,11 +33,53 @@ SDL_Color ToSdl(const Color& c) {
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// Pixels whose centres lie in [from, to): the rule the triangle rasteriser follows.
+int PixelEdge(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+
+// An upright rectangle (the common case: no rotation, no radial fill) goes through the
+// renderer's rectangle fill and blit, many times faster in software than triangles.
+// False when the quad is not upright or its texture is mirrored; then the fan draws it.
+bool DrawUprightQuad(SDL_Renderer* sdl, SDL_Texture* texture, const std::vector<Vertex>& q, SDL_Color c) {
+  if (q.size() != 4) return false;
+  // Corners in order bottom-left, bottom-right, top-right, top-left (screen y grows down).
+  if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return false;
+  if (q[1].x < q[0].x || q[3].y > q[0].y) return false;
+  SDL_Rect dst{PixelEdge(q[0].x), PixelEdge(q[3].y), 0, 0};
+  dst.w = PixelEdge(q[1].x) - dst.x;
+  dst.h = PixelEdge(q[0].y) - dst.y;
+  if (dst.w <= 0 || dst.h <= 0) return true;  // covers no pixel centre
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(sdl, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(sdl, &dst);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+  // The texture runs with the quad (u to the right, v downwards); a mirrored one takes the fan.
+  if (q[0].u != q[3].u || q[1].u != q[2].u || q[0].v != q[1].v || q[2].v != q[3].v) return false;
+  if (q[1].u < q[0].u || q[3].v > q[0].v) return false;
+  int tw = 0;
+  int th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  SDL_Rect src{static_cast<int>(std::lround(q[0].u * static_cast<float>(tw))),
+               static_cast<int>(std::lround(q[3].v * static_cast<float>(th))), 0, 0};
+  src.w = static_cast<int>(std::lround(q[1].u * static_cast<float>(tw))) - src.x;
+  src.h = static_cast<int>(std::lround(q[0].v * static_cast<float>(th))) - src.y;
+  if (src.w <= 0 || src.h <= 0) return true;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopy(sdl, texture, &src, &dst);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
 // Draws a convex (or centre-star) polygon as a fan from its first vertex.
 void DrawFan(SDL_Renderer* sdl, SDL_Texture* texture, const std::vector<Vertex>& poly, const Color& color) {
   if (poly.size() < 3) return;
   SDL_Color c = ToSdl(color);
   if (c.a == 0) return;
+  if (DrawUprightQuad(sdl, texture, poly, c)) return;
   std::vector<SDL_Vertex> verts;
   verts.reserve(poly.size());
   for (const Vertex& p : poly) verts.push_back({{p.x, p.y}, c, {p.u, p.v}});

@@ -56,6 +56,7 @@ bool SequenceCore::PrependTween(const std::shared_ptr<TweenCore>& tween) {
 void SequenceCore::InsertCallback(double at, std::function<void()> fn) {
   if (!CanEdit("InsertCallback")) return;
   at = std::max(0.0, at);
+  lastInsert_ = at;
   AddItem({at, at, nullptr, std::move(fn)});
 }
 

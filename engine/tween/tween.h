@@ -138,7 +138,7 @@ class Sequence : public TweenHandle<Sequence> {
   operator Tween() const { return Tween(core_); }  // NOLINT: a sequence is a tween
 
   Sequence& Append(const Tween& tween);                      // at the current end
-  Sequence& Join(const Tween& tween);                        // with the last appended or inserted
+  Sequence& Join(const Tween& tween);                        // at the start of the last tween, interval or callback added
   Sequence& Insert(float atPosition, const Tween& tween);
   Sequence& Prepend(const Tween& tween);                     // at 0, everything else later
   Sequence& AppendInterval(float seconds);

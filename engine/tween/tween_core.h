@@ -226,10 +226,13 @@ class SequenceCore final : public TweenCore {
   void InsertCallback(double at, std::function<void()> fn);
   bool PrependTween(const std::shared_ptr<TweenCore>& tween);        // at 0, the rest later
   void Prepend(double seconds);                                     // shifts every item later
-  void AppendInterval(double seconds) { duration += static_cast<float>(seconds); }
+  void AppendInterval(double seconds) {
+    lastInsert_ = duration;
+    duration += static_cast<float>(seconds);
+  }
   bool CanEdit(const char* operation) const;                        // logs when locked
   bool CanNest(const std::shared_ptr<TweenCore>& tween, const char* operation) const;
-  double lastInsert() const { return lastInsert_; }
+  double lastInsert() const { return lastInsert_; }  // start of the last tween, interval or callback added
   void Rewind() override;
 
  protected:

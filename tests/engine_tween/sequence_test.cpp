@@ -62,6 +62,30 @@ TEST(Sequence, ItemsRunAtTheirPlacesAndCallbacksInOrder) {
   EXPECT_FALSE(seq.IsActive());
 }
 
+TEST(Sequence, JoinStartsWithTheLastTweenIntervalOrCallbackAdded) {
+  TweenWorld world;
+  engine::GameObject* a = engine::CreateObject("a");
+  engine::Sequence seq = engine::DOTween::Sequence();
+  seq.Append(LinearX(a, 100.0f, 1.0f))
+      .AppendInterval(0.5f)
+      .Join(engine::DOLocalMoveY(a, 50.0f, 0.5f).SetEase(Ease::Linear))  // with the interval: 1.0 .. 1.5
+      .AppendCallback([] {})
+      .Join(engine::DOScale(a, 3.0f, 0.5f).SetEase(Ease::Linear));      // with the callback: 1.5 .. 2.0
+  EXPECT_FLOAT_EQ(seq.Duration(), 2.0f);
+  struct Expect {
+    float x, y, scale;
+  };
+  const Expect frames[] = {{25, 0, 1},  {50, 0, 1},  {75, 0, 1},  {100, 0, 1},
+                           {100, 25, 1}, {100, 50, 1}, {100, 50, 2}, {100, 50, 3}};
+  for (std::size_t f = 0; f < std::size(frames); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f + 1));
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(a->transform.localPosition.x, frames[f].x);
+    EXPECT_FLOAT_EQ(a->transform.localPosition.y, frames[f].y);
+    EXPECT_FLOAT_EQ(a->transform.localScale.x, frames[f].scale);
+  }
+}
+
 TEST(Sequence, LeftOverTimeCarriesIntoTheNextItem) {
   TweenWorld world(0.3f);
   engine::GameObject* a = engine::CreateObject("a");

@@ -41,7 +41,7 @@ void HeadlessGame::Load(const std::string& scene) {
 void HeadlessGame::Play(const std::string& scriptText) {
   // Shift the script so that its times count from now.
   engine::InputScript script = engine::InputScript::Parse(scriptText);
-  for (auto& e : script.events) e.time += runtime().time;
+  for (auto& e : script.events) e.time += runtime().unscaledTime;
   player_.reset();
   player_ = std::make_unique<engine::InputScriptPlayer>(
       runtime(), std::move(script), [this](const std::string& file) { engine_->renderer().RequestScreenshot(file); });
