@@ -14,6 +14,7 @@
 //                                    once per run
 //   showBannerAd() / hideBanner()    remember whether a banner is wanted
 //   isInitialized()                  InitAd has run
+//   canShowRewardAd(trackingEvent)   a reward video can show now (false without an adapter chain)
 #pragma once
 
 #include <functional>
@@ -47,6 +48,8 @@ class AdManager : public TovarGames::Singleton::SingletonComponent<AdManager> {
   void showBannerAd();
   void hideBanner();
   bool isInitialized() const { return initialized_; }
+  // No adapter chain is built in this version, so no reward video can show.
+  bool canShowRewardAd(bool /*trackingEvent*/) const { return false; }
 
  private:
   bool initialized_ = false;

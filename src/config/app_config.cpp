@@ -58,6 +58,10 @@ bool AppConfig::CheckPackaged() {
                        "\" has no localizedConfigs entry; the game cannot start.");
     return false;
   }
+  const LocalizedConfig* localized = config->GetLocalizedConfig();
+  if (localized->configURL.empty())
+    engine::Log::Warning("The application configuration has no configURL for \"" + localized->lang +
+                         "\"; only the packaged game configuration will be used.");
   return true;
 }
 

@@ -2,7 +2,8 @@
 // as fallback), chooses the player's entry by user label and tells its subscribers in two
 // stages. T: a default-constructible record implementing IGameConfig with FromJson.
 //
-//   ConfigManager<T>::Instance()     the one loader for T; Release() drops it (tests)
+//   ConfigManager<T>::Instance()     the one loader for T; Release() drops it (tests, once the
+//                                    host is gone: the routines use the loader)
 //   Init(host, remoteURL, onConfigLoaded, onConfigFailed, thirdPartyConfigLoader
 //        [, onRemoteConfigLoaded])    subscribes the callbacks and starts StartLoad on host
 //   GetConfig()                      the chosen entry; a new default T per call until chosen
@@ -15,10 +16,14 @@
 // text is there; the first-stage event; then, if the text was not the remote one, remote-only
 // attempts every 1 s until it is; GameConfigHelper publishes the entry just before the
 // remote-stage event (after it, when the first attempt reached the server). An unparsable text
-// fires the failure event and ends the sequence. Everything runs in routines of the host on
-// the main thread; destroying the host stops loading.
+// fires the failure event and ends the sequence. When the group asks for it (enableConfigLoader)
+// and an outside source was given, the source's text replaces the group if it parses; the wait
+// for the source is bounded by configLoaderTimeout. Everything runs in routines of the host on
+// the main thread; destroying the host stops loading. The stored "userLabel" is the chosen
+// entry's label, so a player keeps the same entry on later launches.
 #pragma once
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -36,6 +41,7 @@
 #include "engine/app/app_info.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/net/http_client.h"
 #include "engine/resources/resources.h"
@@ -50,8 +56,6 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
   using ConfigPtr = std::shared_ptr<T>;
   using LoadedCallback = std::function<void(ConfigPtr)>;
   using FailedCallback = std::function<void()>;
-
-  static constexpr const char* kUserLabelKey = "userLabel";
 
   ConfigPtr config;
   GameConfigGroup<T> _configGroup;
@@ -126,8 +130,11 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     engine::Log::Info(std::string("Load Config. ReadLocal=") + readLocalText);
     std::string text;
 
-    auto pending = loadRemoteConfig();
-    co_await engine::Until([pending] { return pending->Done(); });
+    const std::shared_ptr<PendingRequest> pending = loadRemoteConfig();
+    // The predicate keeps a plain pointer and the local owns the request: GCC 12 destroys a
+    // temporary of a co_await expression twice, so a capture that owns would be released twice.
+    const PendingRequest* request = pending.get();
+    co_await engine::Until([request] { return request->Done(); });
     const engine::HttpResponse response = pending->Response();
     const std::string error = RequestError(response);
 
@@ -223,7 +230,12 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
       } catch (const std::exception& e) {
         engine::Log::Error(std::string("thirdparty config loader failed: ") + e.what());
       }
-      if (wait) co_await engine::Until(std::move(wait));
+      // The source is given the time limit; the wait is bounded by it too, so a source that
+      // never finishes cannot hold the configuration back.
+      if (wait) {
+        const float deadline = engine::Time::time() + std::max(0.0f, _configGroup.configLoaderTimeout);
+        co_await engine::Until([&wait, deadline] { return SafeDone(wait) || engine::Time::time() >= deadline; });
+      }
       std::string outside;
       try {
         outside = _configLoader->getConfig();
@@ -241,7 +253,7 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     const std::string label = TovarGames::Utils::GameUtils::GetUserLabel();
     engine::Log::Info("UserLabel:" + label);
     config = _configGroup.GetConfigByLabel(label);
-    engine::PlayerPrefs::SetString(kUserLabelKey, config->getUserLabel());
+    engine::PlayerPrefs::SetString(TovarGames::Utils::GameUtils::UserLabelKey, config->getUserLabel());
     engine::Log::Info("UserLabel:" + config->getUserLabel());
   }
 
@@ -258,6 +270,16 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
   }
 
   void Publish() { GameConfigHelper::SetGameConfig(config); }
+
+  // The outside source's waitable; one that throws counts as finished.
+  static bool SafeDone(const ThirdPartyConfigLoader::Waitable& wait) {
+    try {
+      return wait();
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("thirdparty config loader failed: ") + e.what());
+      return true;
+    }
+  }
 
   bool started_ = false;
   bool aborted_ = false;  // a text did not parse: the sequence ends

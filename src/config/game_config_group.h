@@ -6,11 +6,14 @@
 //   GetConfigByLabel(label)         the entry labelled exactly label; else one drawn by
 //                                   labelRatio (r uniform in 0..99, first entry whose running
 //                                   sum exceeds r); else the first; nullptr when there is none
+//   GetConfigByLabel(label, draw)   the same with the draw r given by draw() (called only when
+//                                   no entry has the label)
 //   Parse(text, error)              the group, or nullopt with error set (bad JSON, not an
 //                                   object, configs missing or empty)
 //   FromJson(obj) / ToJson()
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,10 +43,14 @@ class GameConfigGroup {
   nlohmann::json ToJson() const { return JsonFields::WriteRecord(*this); }
 
   std::shared_ptr<T> GetConfigByLabel(const std::string& label) const {
+    return GetConfigByLabel(label, [] { return engine::Random::Range(0, 100); });
+  }
+
+  std::shared_ptr<T> GetConfigByLabel(const std::string& label, const std::function<int()>& draw) const {
     if (configs.empty()) return nullptr;
     for (const T& entry : configs)
       if (entry.getUserLabel() == label) return std::make_shared<T>(entry);
-    const int r = engine::Random::Range(0, 100);
+    const int r = draw();
     int sum = 0;
     for (const T& entry : configs) {
       sum += entry.getLabelRatio();

@@ -10,17 +10,11 @@
 #include "core/global_instance_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "flow/game_manager.h"
 #include "platform/notification_manager.h"
 #include "reward/red_envelope_manager.h"
 #include "reward/red_listener.h"
 #include "tracking/data_tracking_manager.h"
-
-#if __has_include("flow/game_manager.h")
-#include "flow/game_manager.h"
-#define KESTREL_HAS_FLOW 1
-#else
-#define KESTREL_HAS_FLOW 0
-#endif
 
 namespace NewLogic::Config {
 
@@ -36,12 +30,9 @@ std::string SceneName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-#if KESTREL_HAS_FLOW
-engine::GameObject* AsObject(engine::GameObject* object) { return object; }
-engine::GameObject* AsObject(const engine::ObjectRef& object) { return object.get(); }
-#endif
-
 }  // namespace
+
+bool GameConfigManager::CheckAppConfig() { return AppConfig::CheckPackaged(); }
 
 void GameConfigManager::OnAwake() {
   TovarGames::ad::AdManager::Instance()->PreProcess();
@@ -78,11 +69,7 @@ void GameConfigManager::OnAwake() {
 void GameConfigManager::OnConfigLoaded(const std::shared_ptr<GameConfig>& config) {
   showBtn(config);
   if (config->autoEnter) {
-#if KESTREL_HAS_FLOW
-    GameManager::Instance()->ChooseGame(0);
-#else
-    engine::Log::Warning("GameConfigManager: autoEnter needs the flow controller, which is not built");
-#endif
+    EnterClassicMode(*config);
   } else {
     SetMask(false);
   }
@@ -131,12 +118,21 @@ void GameConfigManager::ParseGameConfig(const std::shared_ptr<GameConfig>& confi
 void GameConfigManager::showBtn(std::shared_ptr<GameConfig> config) {
   if (SceneName(engine::SceneManager::activeScene()) != kMainSceneName) return;
   if (!config) config = ConfigManager<GameConfig>::Instance()->GetConfig();
-#if KESTREL_HAS_FLOW
-  GameManager* flow = GameManager::Instance();
+  GameManager* flow = engine::FindObjectOfType<GameManager>(true);
   if (!flow) return;
-  if (engine::GameObject* classic = AsObject(flow->classicPlayBtn)) classic->SetActive(config->showGameEntry(0));
-  if (engine::GameObject* shooter = AsObject(flow->createNewPlayBtn)) shooter->SetActive(config->showGameEntry(1));
-#endif
+  if (flow->classicPlayBtn) flow->classicPlayBtn->SetActive(config->showGameEntry(0));
+  if (flow->createNewPlayBtn) flow->createNewPlayBtn->SetActive(config->showGameEntry(1));
+}
+
+void GameConfigManager::EnterClassicMode(const GameConfig& config) {
+  if (GameManager* flow = engine::FindObjectOfType<GameManager>(true)) {
+    flow->ChooseGame(0);
+    return;
+  }
+  // The first scene holds no flow controller (creating one would build the shooter here):
+  // the classic mode is entered as ChooseGame(0) enters it.
+  if (config.showGameEntry(0)) engine::SceneManager::LoadScene(kClassicSceneName);
+  DataTrackingManager::Instance()->trackEvent("ChooseGame", TovarGames::Tracking::TrackParameters{{"game", "0"}});
 }
 
 void GameConfigManager::onEnterReal2048() { SetMask(false); }

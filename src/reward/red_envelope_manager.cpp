@@ -42,6 +42,14 @@ void RedEnvelopeManager::RefreshShowGlobalState(bool state) {
   if (Instance) Instance->ApplyShow();
 }
 
+void RedEnvelopeManager::CheckRedPacket(std::function<void()> openAction, std::function<void()> closeAction) {
+  if (!isInit) return;
+  // The offer talks to the reward server, which this manager does not reach yet.
+  (void)openAction;
+  (void)closeAction;
+  engine::Log::Warning("RedEnvelopeManager.CheckRedPacket: envelope offers are not available in this build");
+}
+
 void RedEnvelopeManager::ApplyShow() { widgetVisible_ = isShow && isInit; }
 
 }  // namespace tovar

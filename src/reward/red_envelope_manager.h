@@ -9,8 +9,12 @@
 //   Show(), Hide()                   the envelope widget is shown / hidden (isShow)
 //   RefreshShowGlobalState(state)    class-wide: isShow = state, applied to the instance
 //   isInit, url, redPacketConfig, redPacketListener
+//   MaskActiveself(), isShowingRedEnvelope()   the modal envelope mask (m_Mask) is up
+//   CheckRedPacket(openAction, closeAction)    a chance to offer an envelope; stops at once
+//                                              while the manager is not initialised
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,6 +42,11 @@ class RedEnvelopeManager : public engine::Behaviour<RedEnvelopeManager> {
   void Hide();
   static void RefreshShowGlobalState(bool state);
   bool widgetVisible() const { return widgetVisible_; }
+
+  engine::GameObject* m_Mask = nullptr;  // the modal mask of the envelope screens (scene)
+  bool MaskActiveself() const { return m_Mask && m_Mask->activeSelf(); }
+  bool isShowingRedEnvelope() const { return MaskActiveself(); }
+  void CheckRedPacket(std::function<void()> openAction, std::function<void()> closeAction);
 
  private:
   void ApplyShow();

@@ -24,7 +24,7 @@ namespace tovar {
 class RedPacketConfig {
  public:
   // Page of recent winners served beside the reward server.
-  static constexpr const char* kDefaultWinnersUrl = "http://127.0.0.1:8470/winners";
+  static constexpr const char* kDefaultWinnersUrl = "http://127.0.0.1:8765/winners";
 
   bool isOpenRedEnvelope = false;
   bool isOpenPhoneWheel = false;

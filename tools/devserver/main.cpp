@@ -45,7 +45,7 @@ void CheckConfigFile(const std::string& path) {
 
 int main(int argc, char** argv) {
   CLI::App app{"kestrel-devserver: configuration server for Kestrel development and tests (127.0.0.1 only)"};
-  int port = 8470;
+  int port = 8765;
   std::string configFile = std::string(KESTREL_ASSETS_DIR) + "/Configs/GameConfig/GameConfig.json";
   bool https = false;
   std::string certFile;
