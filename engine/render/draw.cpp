@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/log/log.h"
 #include "engine/render/renderer_impl.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -222,27 +223,48 @@ void Renderer::Impl::DrawText(Text& text, Canvas& canvas) {
   // Laid out with a marker colour: runs without a colour tag take the live colour when drawn,
   // so colour tweens do not lay the text out again.
   const Color marker{-1.0f, -1.0f, -1.0f, 1.0f};
+  const bool bestFit = text.resizeTextForBestFit;
   std::string key = text.text();
   key += '\x1f' + text.font + '\x1f' + std::to_string(px) + (bold ? "b" : "n") + (text.richText ? "r" : "p") + '\x1f' +
          std::to_string(wrap ? rectW : 0.0f) + '\x1f' + std::to_string(text.letterSpacing * s) + '\x1f' +
          std::to_string(text.lineSpacing);
+  // The fitted size depends on the whole rect and the size range.
+  if (bestFit)
+    key += "\x1f" + std::to_string(text.resizeTextMinSize) + ".." + std::to_string(text.resizeTextMaxSize) + '@' +
+           std::to_string(rectW) + 'x' + std::to_string(rectH);
   CachedLayout& cached = layouts[&text];
   cached.lastFrame = frame;
   if (cached.key != key || cached.lines.empty()) {
-    TextStyle style{marker, px, bold};
-    std::vector<TextRun> runs;
-    if (text.richText) {
-      // Sizes of <size> tags are in text units: parse with unit sizes, then scale.
-      TextStyle unitStyle{marker, text.fontSize, bold};
-      runs = RichText::Parse(text.text(), unitStyle);
-      for (TextRun& run : runs)
-        run.style.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.style.size) * s)));
-    } else {
-      runs.push_back({text.text(), style});
-    }
+    // Runs in text units: <size> tags as written (parsed against fontSize).
+    std::vector<TextRun> unitRuns;
+    if (text.richText) unitRuns = RichText::Parse(text.text(), TextStyle{marker, text.fontSize, bold});
+    else unitRuns.push_back({text.text(), TextStyle{marker, text.fontSize, bold}});
     render_detail::FontMeasurer measurer(*fonts, text.font);
     render_detail::LayoutParams params{wrap ? rectW : 0.0f, text.letterSpacing * s, text.lineSpacing};
-    cached.lines = render_detail::LayoutText(runs, params, measurer);
+    // Lays the text out with fontSize replaced by size; <size> tags keep their ratio to it.
+    auto layoutAt = [&](int size) {
+      float ratio = text.fontSize > 0 ? static_cast<float>(size) / static_cast<float>(text.fontSize) : 1.0f;
+      std::vector<TextRun> runs = unitRuns;
+      for (TextRun& run : runs) {
+        float units = text.fontSize > 0                ? static_cast<float>(run.style.size) * ratio
+                      : run.style.size == text.fontSize ? static_cast<float>(size)
+                                                        : static_cast<float>(run.style.size);
+        run.style.size = std::max(1, static_cast<int>(std::lround(units * s)));
+      }
+      return render_detail::LayoutText(runs, params, measurer);
+    };
+    if (bestFit) {
+      if (text.resizeTextMinSize > text.resizeTextMaxSize)
+        Log::Warning("Text " + text.gameObject()->name() + ": best-fit sizes " + std::to_string(text.resizeTextMinSize) +
+                     ".." + std::to_string(text.resizeTextMaxSize) + " are reversed; the min size is used");
+      render_detail::FittedLayout fitted =
+          render_detail::FitLayout(text.resizeTextMinSize, text.resizeTextMaxSize, rectW, rectH, layoutAt);
+      cached.fontSize = fitted.size;
+      cached.lines = std::move(fitted.lines);
+    } else {
+      cached.fontSize = text.fontSize;
+      cached.lines = layoutAt(text.fontSize);
+    }
     cached.key = std::move(key);
     stats.textLayouts++;
   }

@@ -166,6 +166,11 @@ bool Renderer::ok() const { return impl_->sdl != nullptr; }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
+int Renderer::FontSizeUsed(const Text& text) const {
+  auto it = impl_->layouts.find(&text);
+  return it == impl_->layouts.end() ? 0 : it->second.fontSize;
+}
+
 Renderer::Viewport Renderer::viewport() const { return impl_->viewport; }
 
 std::uint32_t Renderer::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }

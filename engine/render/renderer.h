@@ -17,6 +17,8 @@
 //   renderer.SetWorldCamera(centre, orthographicSize)   world view of SpriteRenderers (0,0), 5
 //   renderer.Resize(w, h)                the window (or offscreen surface) size in pixels
 //   renderer.stats()                     frames drawn, text layouts made, glyph runs rasterised
+//   renderer.FontSizeUsed(text)          text units of its last layout (the fitted size under best
+//                                        fit); 0 when it has not been laid out
 //   engine::EncodePNG(image)             PNG bytes of an image (empty on failure)
 //   engine::ScreenCapture::CaptureScreenshot(path)      RequestScreenshot on the current renderer
 #pragma once
@@ -31,6 +33,7 @@
 namespace engine {
 
 class Runtime;
+class Text;
 
 struct RendererOptions {
   bool headless = true;
@@ -84,6 +87,7 @@ class Renderer {
 
   void SetWorldCamera(Vec2 centre, float orthographicSize);
   const RenderStats& stats() const;
+  int FontSizeUsed(const Text& text) const;
   void Resize(int width, int height);
 
   // Game screen rectangle inside the window (top-left origin window pixels); for the platform.

@@ -39,6 +39,7 @@ class Renderer::Impl {
   struct CachedLayout {
     std::string key;
     std::vector<render_detail::LaidLine> lines;
+    int fontSize = 0;  // text units the lines were laid out at (the fitted size under best fit)
     int lastFrame = 0;
   };
   std::unordered_map<const Text*, CachedLayout> layouts;

@@ -220,4 +220,39 @@ std::vector<LaidLine> LayoutText(const std::vector<TextRun>& runs, const LayoutP
   return lines.Take();
 }
 
+bool LayoutFits(const std::vector<LaidLine>& lines, float width, float height) {
+  float total = 0.0f;
+  for (const LaidLine& line : lines) {
+    if (line.width > width + 0.5f) return false;
+    total += line.height;
+  }
+  return total <= height + 0.5f;
+}
+
+FittedLayout FitLayout(int minSize, int maxSize, float width, float height,
+                       const std::function<std::vector<LaidLine>(int size)>& layoutAt) {
+  const int lo = std::max(1, minSize);
+  const int hi = std::max(lo, maxSize);
+  FittedLayout best{hi, layoutAt(hi)};
+  if (LayoutFits(best.lines, width, height)) return best;
+  // hi does not fit; look for the largest fitting size below it.
+  bool found = false;
+  int a = lo;
+  int b = hi - 1;
+  while (a <= b) {
+    int mid = a + (b - a) / 2;
+    std::vector<LaidLine> lines = layoutAt(mid);
+    if (LayoutFits(lines, width, height)) {
+      best = {mid, std::move(lines)};
+      found = true;
+      a = mid + 1;
+    } else {
+      if (mid == lo) best = {lo, std::move(lines)};
+      b = mid - 1;
+    }
+  }
+  if (!found && best.size != lo) best = {lo, layoutAt(lo)};
+  return best;
+}
+
 }  // namespace engine::render_detail

@@ -5,8 +5,11 @@
 // breaks. Trailing spaces do not count towards a line's width.
 //
 //   auto lines = engine::render_detail::LayoutText(runs, params, measurer);
+//   LayoutFits(lines, width, height)       every line within width, all of them within height
+//   FitLayout(min, max, w, h, layoutAt)    the largest size whose layout fits (best fit)
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +49,18 @@ struct LayoutParams {
 };
 
 std::vector<LaidLine> LayoutText(const std::vector<TextRun>& runs, const LayoutParams& params, TextMeasurer& measurer);
+
+// Half a pixel of slack on both sides, as when lines are truncated.
+bool LayoutFits(const std::vector<LaidLine>& lines, float width, float height);
+
+struct FittedLayout {
+  int size = 0;
+  std::vector<LaidLine> lines;
+};
+// Binary search for the largest size in [minSize, maxSize] (minSize at least 1; a maxSize below
+// it counts as minSize) whose layoutAt(size) fits; minSize and its layout when none does.
+FittedLayout FitLayout(int minSize, int maxSize, float width, float height,
+                       const std::function<std::vector<LaidLine>(int size)>& layoutAt);
 
 // UTF-8 helpers: the next code point at pos (advances pos; U+FFFD for bad bytes).
 char32_t NextCodepoint(std::string_view text, std::size_t& pos);

@@ -11,6 +11,10 @@
 //   horizontalOverflow            Wrap (word wrap inside the rect width) or Overflow (one line per '\n')
 //   verticalOverflow              Overflow (lines past the rect still draw) or Truncate (they are dropped)
 //   letterSpacing                 extra horizontal space after each letter, text units
+//   resizeTextForBestFit          off: fontSize is used. On: the largest size in [resizeTextMinSize,
+//                                 resizeTextMaxSize] whose lines fit the rect in width and height
+//                                 (wrapping as set; <size> tags scale with it); the min size when none
+//                                 fits. Renderer::FontSizeUsed(text) tells the size drawn
 #pragma once
 
 #include <string>
@@ -40,6 +44,9 @@ class Text : public Behaviour<Text, Graphic> {
   float letterSpacing = 0.0f;                                // text units per letter
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+  bool resizeTextForBestFit = false;                         // fit the size to the rect
+  int resizeTextMinSize = 10;                                // text units, best fit only
+  int resizeTextMaxSize = 40;                                // text units, best fit only
 
   const std::string& text() const { return text_; }
   void SetText(std::string s) { text_ = std::move(s); }

@@ -22,6 +22,7 @@ void LangText::Awake() {
   for (const LangTextConfig& config : langConfigs) {
     if (config.langName != lang->Language()) continue;
     m_BestFit = config.bestFit;
+    text->resizeTextForBestFit = config.bestFit;
     if (config.fontSize != 0) text->fontSize = config.fontSize;
     if (config.height != 0) transform().sizeDelta.y = static_cast<float>(config.height);
     break;

@@ -1,14 +1,13 @@
 // TovarGames::i18n::LangText: translates the Text on its object through Lang when created.
 //
 //   langConfigs            per-language adjustments; the first entry whose langName is Lang's
-//                          language applies: bestFit, fontSize (0 = keep), height (0 = keep; the
-//                          rectangle's width is kept)
+//                          language applies: bestFit (the Text's resizeTextForBestFit), fontSize
+//                          (0 = keep), height (0 = keep; the rectangle's width is kept)
 //   defaultFont            class-wide font for every LangText; outside "cn" the packaged font "new"
 //                          is loaded into it by the first LangText when it is not set
 //   Awake                  text = Lang::translate(text), then the font and the adjustments
 //   text                   the Text found on the object (nullptr: nothing is done, logged)
-//   bestFit()              the best-fit choice of the applied entry (false when none applied);
-//                          kept for the text control, which has no best-fit mode yet
+//   bestFit()              the best-fit choice of the applied entry (false when none applied)
 // Set langConfigs before the object becomes active: Awake applies at once.
 #pragma once
 

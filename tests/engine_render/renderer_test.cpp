@@ -180,6 +180,75 @@ TEST_F(RendererFixture, StaticTextIsNotRasterisedAgain) {
   EXPECT_GT(fx.renderer.stats().glyphRunsRasterised, runs);
 }
 
+TEST_F(RendererFixture, BestFitShrinksLongTextIntoItsRectAndGrowsShortTextToTheMax) {
+  // Ink outside a 300 x 100 rect at the origin (a few units of slack for glyph overhang).
+  auto inkOutside = [&] {
+    return InkIn(fx, *canvas, {-320, -568}, {-156, 568}).count + InkIn(fx, *canvas, {156, -568}, {320, 568}).count +
+           InkIn(fx, *canvas, {-320, 56}, {320, 568}).count + InkIn(fx, *canvas, {-320, -568}, {320, -56}).count;
+  };
+  engine::GameObject* obj = engine::CreateObject("Long", canvas->gameObject());
+  obj->transform.sizeDelta = {300, 100};
+  auto* text = obj->AddComponent<engine::Text>();
+  text->fontSize = 40;
+  text->SetText("The quick brown fox jumps over the lazy dog, again and again");
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.FontSizeUsed(*text), 40);
+  EXPECT_GT(inkOutside(), 100);  // at 40 the lines run out of the rect
+
+  text->resizeTextForBestFit = true;
+  fx.Frame();
+  const int fitted = fx.renderer.FontSizeUsed(*text);
+  EXPECT_GE(fitted, text->resizeTextMinSize);
+  EXPECT_LT(fitted, 30);
+  EXPECT_EQ(inkOutside(), 0);
+  EXPECT_GT(InkIn(fx, *canvas, {-150, -50}, {150, 50}).count, 300);
+
+  // Static: fitted once, not again every frame; a taller rect fits a larger size.
+  const long layouts = fx.renderer.stats().textLayouts;
+  fx.Frame(5);
+  EXPECT_EQ(fx.renderer.stats().textLayouts, layouts);
+  EXPECT_EQ(fx.renderer.FontSizeUsed(*text), fitted);
+  obj->transform.sizeDelta = {300, 300};
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.stats().textLayouts, layouts + 1);
+  EXPECT_GT(fx.renderer.FontSizeUsed(*text), fitted);
+
+  // Too long for the smallest size: the min size, truncated as the text says.
+  obj->transform.sizeDelta = {60, 20};
+  text->resizeTextMinSize = 12;
+  text->verticalOverflow = engine::VerticalWrapMode::Truncate;
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.FontSizeUsed(*text), 12);
+  obj->SetActive(false);
+
+  // A short text under best fit is drawn at the max size, whatever its fontSize: the same ink as
+  // a plain text of that size.
+  engine::GameObject* fitObj = engine::CreateObject("Short", canvas->gameObject());
+  fitObj->transform.sizeDelta = {300, 100};
+  fitObj->transform.localPosition = {0, 300, 0};
+  auto* shortText = fitObj->AddComponent<engine::Text>();
+  shortText->fontSize = 14;
+  shortText->SetText("Hi");
+  shortText->resizeTextForBestFit = true;
+  engine::GameObject* plainObj = engine::CreateObject("Plain", canvas->gameObject());
+  plainObj->transform.sizeDelta = {300, 100};
+  plainObj->transform.localPosition = {0, -300, 0};
+  auto* plain = plainObj->AddComponent<engine::Text>();
+  plain->fontSize = 40;
+  plain->SetText("Hi");
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.FontSizeUsed(*shortText), 40);
+  const int fitInk = InkIn(fx, *canvas, {-150, 250}, {150, 350}).count;
+  const int plainInk = InkIn(fx, *canvas, {-150, -350}, {150, -250}).count;
+  EXPECT_GT(plainInk, 100);
+  EXPECT_NEAR(fitInk, plainInk, plainInk / 20);
+  // Turned off again: back to its own size.
+  shortText->resizeTextForBestFit = false;
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.FontSizeUsed(*shortText), 14);
+  EXPECT_LT(InkIn(fx, *canvas, {-150, 250}, {150, 350}).count, plainInk / 2);
+}
+
 TEST_F(RendererFixture, SpritesFromFilesAndMemoryAndMissingOnes) {
   auto dir = TempDir("sprites");
   std::filesystem::create_directories(dir / "Skin");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/text_layout.h"
 
 namespace {
@@ -80,6 +82,83 @@ TEST(TextLayout, StyledRunsShareLinesAndMeasureWidthWithoutTrailingSpaces) {
   EXPECT_FLOAT_EQ(lines[0].width, 36.0f);
   EXPECT_FLOAT_EQ(lines[0].spans[2].x, 24.0f);
   EXPECT_FLOAT_EQ(lines[0].height, 18.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Characters half the size wide, lines the size high: layouts grow with the size.
+class ScaledMeasurer : public engine::render_detail::TextMeasurer {
+ public:
+  int FontFor(char32_t, const engine::TextStyle&) override { return 0; }
+  float Advance(std::string_view utf8, const engine::TextStyle& style, int) override {
+    float w = 0.0f;
+    for (std::size_t p = 0; p < utf8.size();) {
+      engine::render_detail::NextCodepoint(utf8, p);
+      w += static_cast<float>(style.size) * 0.5f;
+    }
+    return w;
+  }
+  float Ascent(const engine::TextStyle& style, int) override { return static_cast<float>(style.size) * 0.8f; }
+  float LineHeight(const engine::TextStyle& style) override { return static_cast<float>(style.size); }
+};
+
+struct FitCase {
+  const char* input;
+  bool wrap;
+  float width;
+  float height;
+  int minSize;
+  int maxSize;
+  int size;  // expected
+  std::size_t lines;
+};
+
+class FitCases : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitCases, PicksTheLargestSizeThatFits) {
+  const FitCase& c = GetParam();
+  ScaledMeasurer m;
+  int layouts = 0;
+  auto layoutAt = [&](int size) {
+    ++layouts;
+    std::vector<engine::TextRun> runs{{c.input, engine::TextStyle{engine::Color::white(), size, false}}};
+    return engine::render_detail::LayoutText(runs, LayoutParams{c.wrap ? c.width : 0.0f}, m);
+  };
+  auto fitted = engine::render_detail::FitLayout(c.minSize, c.maxSize, c.width, c.height, layoutAt);
+  EXPECT_LE(layouts, 7);  // a search, not a walk through the range
+  EXPECT_EQ(fitted.size, c.size) << c.input;
+  EXPECT_EQ(fitted.lines.size(), c.lines) << c.input;
+  EXPECT_EQ(LineTexts(fitted.lines), LineTexts(layoutAt(fitted.size))) << "the lines of the chosen size";
+  // Below the top of the range the next size up does not fit.
+  const int top = std::max({1, c.minSize, c.maxSize});
+  if (fitted.size < top && engine::render_detail::LayoutFits(fitted.lines, c.width, c.height)) {
+    EXPECT_FALSE(engine::render_detail::LayoutFits(layoutAt(fitted.size + 1), c.width, c.height)) << c.input;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FitCases,
+    ::testing::Values(FitCase{"Hi", true, 200, 100, 10, 40, 40, 1},                   // short: the max size
+                      FitCase{"abcdefghij", false, 100, 100, 10, 40, 20, 1},         // one line: width decides
+                      // 22: two words a line (44 + 11 + 44 = 99), two lines 44 high; 23 needs four lines
+                      FitCase{"aaaa bbbb cccc dddd", true, 100, 60, 10, 40, 22, 2},
+                      FitCase{"a\nb\nc", true, 100, 90, 10, 40, 30, 3},               // height decides
+                      FitCase{"abcdefghij", false, 20, 100, 10, 40, 10, 1},          // nothing fits: the min
+                      FitCase{"Hi", true, 200, 100, 30, 12, 30, 1},                  // reversed range: the min
+                      FitCase{"Hi", true, 200, 100, 0, 0, 1, 1},                     // sizes below 1 count as 1
+                      FitCase{"Hi", true, 200, 100, 25, 25, 25, 1}));
+
+TEST(TextLayout, FitsAllowHalfAPixel) {
+  ScaledMeasurer m;
+  auto lines = engine::render_detail::LayoutText({{"abcd", engine::TextStyle{engine::Color::white(), 20, false}}},
+                                                 LayoutParams{}, m);
+  // 40 wide, 20 high.
+  EXPECT_TRUE(engine::render_detail::LayoutFits(lines, 40.0f, 20.0f));
+  EXPECT_TRUE(engine::render_detail::LayoutFits(lines, 39.6f, 19.6f));
+  EXPECT_FALSE(engine::render_detail::LayoutFits(lines, 39.4f, 20.0f));
+  EXPECT_FALSE(engine::render_detail::LayoutFits(lines, 40.0f, 19.4f));
 }
 
 }  // namespace

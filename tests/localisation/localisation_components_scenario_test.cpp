@@ -277,6 +277,7 @@ TEST_F(LocalisedScene, BuildTimeTextsTranslateWhenCreated) {
   EXPECT_EQ(score->fontSize, 30);
   EXPECT_EQ(score->transform().sizeDelta, (engine::Vec2{300, 80}));
   EXPECT_TRUE(score->gameObject()->GetComponent<TovarGames::i18n::LangText>()->bestFit());
+  EXPECT_TRUE(score->resizeTextForBestFit);
   EXPECT_EQ(FindText("Canvas/Other")->text(), "Not in the table");
   // The Chinese glyphs are drawn (from the CJK fallback of the Latin font).
   EXPECT_NE(BandSignature(renderer(), 370, 430), 0u);
@@ -303,6 +304,7 @@ TEST_F(LocalisedScene, BuildTimeTextsOutsideChineseUseTheDefaultFont) {
   EXPECT_EQ(best->fontSize, 40);
   EXPECT_EQ(best->transform().sizeDelta, (engine::Vec2{300, 120}));
   EXPECT_FALSE(best->gameObject()->GetComponent<TovarGames::i18n::LangText>()->bestFit());
+  EXPECT_FALSE(best->resizeTextForBestFit);
   int lit = 0;
   for (int x = 0; x < 450; ++x)
     for (int y = 370; y < 430; ++y)

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +16,13 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "shooter/game_data_manager.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
+#include "ui/audio_clips.h"
 #include "ui/audio_manager.h"
 #include "ui/course.h"
 #include "ui/effect_manager.h"
@@ -86,6 +95,106 @@ TEST_F(FeedbackTest, MergeSoundPicksTheClipOfTheChainStep) {
   audio->PlayCombineAudio();
   audio->PlayHitAudio();
   EXPECT_EQ(audio->playedCount(), played);
+}
+
+// The packaged clips: mono 16-bit PCM, short, below full scale, and the chimes rise in pitch.
+TEST_F(FeedbackTest, ShooterSoundsLoadFromTheAssetsInChainStepOrder) {
+  engine::AudioClip::ClearCache();
+  AudioManager* audio = AudioManager::Instance();
+  LoadShooterSounds(*audio);
+  ASSERT_TRUE(audio->m_Hit);
+  EXPECT_EQ(audio->m_Hit->name(), "hit");
+  ASSERT_EQ(audio->m_Combine.size(), static_cast<std::size_t>(kCombineClipCount));
+
+  struct Wav {
+    float seconds = 0.0f;
+    int peak = 0;
+    float pitch = 0.0f;  // upward zero crossings per second over the first 50 ms
+  };
+  auto read = [](const std::string& file) {
+    Wav out;
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
+      ADD_FAILURE() << file << ": " << SDL_GetError();
+      return out;
+    }
+    EXPECT_EQ(spec.channels, 1) << file;
+    EXPECT_EQ(spec.format, AUDIO_S16LSB) << file;
+    EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100) << file;
+    std::vector<std::int16_t> samples(bytes / 2);
+    std::memcpy(samples.data(), buffer, samples.size() * 2);
+    SDL_FreeWAV(buffer);
+    out.seconds = static_cast<float>(samples.size()) / static_cast<float>(spec.freq);
+    int crossings = 0;
+    const std::size_t window = std::min(samples.size(), static_cast<std::size_t>(spec.freq / 20));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      out.peak = std::max(out.peak, std::abs(static_cast<int>(samples[i])));
+      if (i > 0 && i < window && samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
+    }
+    out.pitch = static_cast<float>(crossings) / (static_cast<float>(window) / static_cast<float>(spec.freq));
+    return out;
+  };
+  Wav hit = read(audio->m_Hit->filePath());
+  EXPECT_GT(hit.seconds, 0.05f);
+  EXPECT_LT(hit.seconds, 0.12f);
+  EXPECT_LT(hit.peak, 32000);
+  EXPECT_LT(hit.pitch, 300.0f);  // a low thock
+  float previous = hit.pitch;
+  for (int step = 0; step < kCombineClipCount; ++step) {
+    SCOPED_TRACE(step);
+    const auto& clip = audio->m_Combine[static_cast<std::size_t>(step)];
+    EXPECT_EQ(clip->name(), "combine" + std::to_string(step));
+    EXPECT_EQ(clip, engine::AudioClip::Load(kCombineClipPrefix + std::to_string(step)));
+    Wav chime = read(clip->filePath());
+    EXPECT_GE(chime.seconds, 0.15f);
+    EXPECT_LE(chime.seconds, 0.25f);
+    EXPECT_GT(chime.peak, 8000);
+    EXPECT_LT(chime.peak, 32000);
+    EXPECT_GT(chime.pitch, previous * 1.03f);  // at least a semitone up
+    previous = chime.pitch;
+  }
+
+  // The merge sound of each chain step, the top chime past the end.
+  for (int count : {0, 1, 4, 7, 8, 20}) {
+    audio->PlayCombineAudio(count);
+    ASSERT_TRUE(audio->lastPlayed());
+    EXPECT_EQ(audio->lastPlayed()->name(), "combine" + std::to_string(std::min(count, kCombineClipCount - 1))) << count;
+  }
+  audio->PlayHitAudio();
+  EXPECT_EQ(audio->lastPlayed(), audio->m_Hit);
+  EXPECT_EQ(audio->playedCount(), 7);
+}
+
+TEST_F(FeedbackTest, MissingShooterSoundsAreLoggedAndLeftOut) {
+  testing_support::TempDir dir("kestrel-sounds");
+  std::filesystem::create_directories(dir.path() / "Audio");
+  const std::filesystem::path packaged = std::filesystem::path(engine::Resources::Root()) / "Audio";
+  for (const char* name : {"combine0.wav", "combine2.wav"})
+    std::filesystem::copy_file(packaged / name, dir.path() / "Audio" / name);
+  const std::string oldRoot = engine::Resources::Root();
+  engine::Resources::SetRoot(dir.str());
+  engine::AudioClip::ClearCache();
+
+  AudioManager* audio = AudioManager::Instance();
+  audio->m_Hit = std::make_shared<engine::AudioClip>("old", "");
+  LoadShooterSounds(*audio);
+  EXPECT_FALSE(audio->m_Hit);
+  ASSERT_EQ(audio->m_Combine.size(), 2u);
+  EXPECT_EQ(audio->m_Combine[0]->name(), "combine0");
+  EXPECT_EQ(audio->m_Combine[1]->name(), "combine2");
+  EXPECT_TRUE(Logged("AudioManager: sound clip \"Audio/hit\" is missing"));
+  for (int step : {1, 3, 4, 5, 6, 7})
+    EXPECT_TRUE(Logged("AudioManager: sound clip \"Audio/combine" + std::to_string(step) + "\" is missing")) << step;
+  EXPECT_FALSE(Logged("AudioManager: sound clip \"Audio/combine2\" is missing"));
+  audio->PlayHitAudio();
+  EXPECT_EQ(audio->playedCount(), 0);
+  audio->PlayCombineAudio(5);
+  EXPECT_EQ(audio->lastPlayed()->name(), "combine2");
+
+  engine::Resources::SetRoot(oldRoot);
+  engine::AudioClip::ClearCache();
 }
 
 TEST_F(FeedbackTest, FloatingScoreRisesAndDisappears) {
