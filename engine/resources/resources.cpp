@@ -131,6 +131,11 @@ void RegisterTemplate(const std::string& name, std::shared_ptr<GameObject> tree)
   if (!slot) state().templates.erase(name);
 }
 
+bool HasTemplate(const std::string& name) {
+  std::lock_guard lock(state().mutex);
+  return state().templates.count(name) > 0;
+}
+
 std::shared_ptr<GameObject> LoadTemplate(const std::string& name) {
   {
     std::lock_guard lock(state().mutex);

@@ -7,7 +7,8 @@
 //   Resources::LoadJson(path)                   parsed JSON (nullopt + error log when unparsable)
 //   Resources::Exists(path)
 //   Resources::RegisterTemplate(name, tree)     a template object tree (engine::CreateTemplate)
-//   Resources::LoadTemplate(name)               the registered tree, or nullptr
+//   Resources::LoadTemplate(name)               the registered tree, or nullptr (with a warning)
+//   Resources::HasTemplate(name)                whether a tree is registered, silently
 //   Resources::ClearTemplates()
 // Paths never leave the root: ".." parts and absolute paths are refused with an error.
 #pragma once
@@ -32,6 +33,7 @@ std::optional<nlohmann::json> LoadJson(const std::string& path);
 bool Exists(const std::string& path);
 void RegisterTemplate(const std::string& name, std::shared_ptr<GameObject> tree);
 std::shared_ptr<GameObject> LoadTemplate(const std::string& name);
+bool HasTemplate(const std::string& name);
 void ClearTemplates();
 }  // namespace Resources
 

@@ -6,7 +6,7 @@
 
 void RegisterLocalizationTemplates() {
   const std::string name = engine::ShortTypeName<tovar::LanguageLocalizationManager>();
-  if (engine::Resources::LoadTemplate(name)) return;
+  if (engine::Resources::HasTemplate(name)) return;
   std::shared_ptr<engine::GameObject> tree = engine::CreateTemplate(name);
   tree->AddComponent<tovar::LanguageLocalizationManager>();
   engine::Resources::RegisterTemplate(name, std::move(tree));
