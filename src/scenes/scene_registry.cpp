@@ -2,8 +2,11 @@
 
 #include <map>
 
+#include "config/game_config_manager.h"
 #include "engine/core/runtime.h"
 #include "scenes/demo_scene.h"
+#include "scenes/shooter_scene.h"
+#include "ui/localization_templates.h"
 
 namespace scenes {
 namespace {
@@ -11,6 +14,7 @@ namespace {
 const std::map<std::string, void (*)()>& Builders() {
   static const std::map<std::string, void (*)()> builders = {
       {kDemoScene, &BuildDemoScene},
+      {kShooterScene, &BuildShooterScene},
   };
   return builders;
 }
@@ -18,6 +22,7 @@ const std::map<std::string, void (*)()>& Builders() {
 }  // namespace
 
 void RegisterAll() {
+  RegisterLocalizationTemplates();
   for (const auto& [path, build] : Builders()) engine::SceneManager::Register(path, build);
 }
 
@@ -31,6 +36,6 @@ std::string KnownScenes() {
   return out;
 }
 
-bool CheckStartup() { return true; }
+bool CheckStartup() { return NewLogic::Config::GameConfigManager::CheckAppConfig(); }
 
 }  // namespace scenes

@@ -1,0 +1,185 @@
+// One merge resolution pass (GamePlayManager::Check) on a full board of 5 columns x 12 bricks,
+// in the shooter scene on a headless engine.
+//
+//   merge_bench                                   all variants
+//   merge_bench --benchmark_filter=Settled
+//
+// Settled:  no equal neighbours: doublings applied, overflow scan, neighbour count, end test.
+// Decide:   30 vertical pairs: every brick is decided, 30 centres pulse (effect, sound, chain
+//           check) and 30 partners start their move.
+// Apply:    the pass after Decide: 30 centres double (score, push-back, big-number check), 30
+//           partners are removed and every column closes its gaps.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "engine/composite/engine.h"
+#include "engine/core/object.h"
+#include "engine/store/player_prefs.h"
+#include "engine/tween/tween.h"
+#include "scenes/scene_registry.h"
+#include "scenes/shooter_scene.h"
+#include "shooter/brick.h"
+#include "shooter/bricks_factory_manager.h"
+#include "shooter/game_data_manager.h"
+#include "shooter/game_play_manager.h"
+
+namespace {
+
+using State = GamePlayManager::GameState;
+
+constexpr int kRows = 12;
+
+enum class Pattern { Settled, Pairs };
+
+// Number at (column, row). Settled: no two neighbours are equal. Pairs: rows 2k and 2k+1 of
+// a column are equal, nothing else is.
+int NumberAt(Pattern pattern, int column, int row) {
+  const int exponent = pattern == Pattern::Settled ? 1 + (column + 5 * row) % 12 : 1 + (column + 5 * (row / 2)) % 12;
+  return 1 << exponent;
+}
+
+class MergeWorld {
+ public:
+  explicit MergeWorld(Pattern pattern) : pattern_(pattern), dataDir_(MakeDataDir()) {
+    engine::EngineOptions options;
+    options.headless = true;
+    options.width = 90;
+    options.height = 160;
+    options.dataDir = dataDir_.string();
+    options.seed = 1;
+    options.logToFile = false;
+    options.silent = true;
+    options.workerThreads = 1;
+    engine_ = std::make_unique<engine::Engine>(options);
+    engine::PlayerPrefs::SetInt("COURSE", 1);
+    // Past the milestones, so no message pauses the board.
+    engine::PlayerPrefs::SetInt("C_ISOPENACHIEVE", 2);
+    scenes::RegisterAll();
+    engine::SceneManager::LoadSceneNow(scenes::kShooterScene);
+    engine_->runtime().Step();
+    board_ = GamePlayManager::Instance();
+    for (int c = 0; c < GamePlayManager::kColumns; ++c) {
+      for (int r = 0; r < kRows; ++r) {
+        Brick* brick = BricksFactoryManager::Instance()->CreateBrick(c, r, NumberAt(pattern_, c, r), board_->m_MaxValue);
+        board_->m_BricksDic[c].push_back(brick);
+      }
+    }
+    Reset();
+  }
+
+  ~MergeWorld() {
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+
+  GamePlayManager& board() { return *board_; }
+
+  // The board as built: numbers, counts, flags, slots; no tweens, no effects; high enough
+  // above the end line that the end test answers false.
+  void Reset() {
+    engine::DOTween::KillAll();
+    for (auto& [column, bricks] : board_->m_BricksDic) {
+      for (std::size_t r = 0; r < bricks.size(); ++r) {
+        Brick* brick = bricks[r];
+        brick->Init(column, static_cast<int>(r), NumberAt(pattern_, column, static_cast<int>(r)), board_->m_MaxValue);
+        brick->m_Count = 0;
+        brick->m_Destory = false;
+        brick->m_Tween = false;
+        brick->transform().localPosition = Brick::SlotPosition(column, static_cast<int>(r));
+        brick->transform().localScale = engine::Vec3::one();
+      }
+    }
+    if (engine::GameObject* effects = engine::Find("Canvas/Board/BoardAnchor/Root/Effects"))
+      for (const auto& child : effects->children()) engine::Destroy(child.get());
+    board_->m_Hit = false;
+    board_->m_DownValue = 0.0f;
+    board_->m_CombineTimes = 0;
+    board_->m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
+    // A frame in state None carries out the destroys without running a pass.
+    board_->m_State = State::None;
+    engine_->runtime().Step();
+    board_->m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
+    board_->m_State = State::Check;
+  }
+
+  // Marks what a Decide pass leaves behind: the lower brick of each pair moved into the upper.
+  void PrepareApply() {
+    for (auto& [column, bricks] : board_->m_BricksDic) {
+      for (std::size_t r = 0; r < bricks.size(); ++r) {
+        if (r % 2 == 0) bricks[r]->m_Count = 1;
+        else bricks[r]->m_Destory = true;
+      }
+    }
+  }
+
+  // Apply removes half the bricks: put them back.
+  void Refill() {
+    BricksFactoryManager* factory = BricksFactoryManager::Instance();
+    for (auto& [column, bricks] : board_->m_BricksDic) {
+      while (static_cast<int>(bricks.size()) < kRows) {
+        const int r = static_cast<int>(bricks.size());
+        bricks.push_back(factory->CreateBrick(column, r, NumberAt(pattern_, column, r), board_->m_MaxValue));
+      }
+    }
+  }
+
+ private:
+  static std::filesystem::path MakeDataDir() {
+    auto dir = std::filesystem::temp_directory_path() / ("kestrel-merge-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+
+  Pattern pattern_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<engine::Engine> engine_;
+  GamePlayManager* board_ = nullptr;
+};
+
+void BM_SettledPass(benchmark::State& state) {
+  MergeWorld world(Pattern::Settled);
+  for (auto _ : state) {
+    world.board().m_State = State::Check;
+    world.board().Check();
+    benchmark::DoNotOptimize(world.board().m_State);
+  }
+  if (world.board().State() != State::Handle) state.SkipWithError("the settled board did not settle");
+}
+BENCHMARK(BM_SettledPass)->Unit(benchmark::kMicrosecond);
+
+void BM_DecidePass(benchmark::State& state) {
+  MergeWorld world(Pattern::Pairs);
+  for (auto _ : state) {
+    world.board().Check();
+    state.PauseTiming();
+    if (world.board().m_ChangeList.size() != 60) state.SkipWithError("expected 60 bricks with partners");
+    world.Reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DecidePass)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_ApplyPass(benchmark::State& state) {
+  MergeWorld world(Pattern::Pairs);
+  world.PrepareApply();
+  for (auto _ : state) {
+    world.board().Check();
+    state.PauseTiming();
+    world.Refill();
+    world.Reset();
+    world.PrepareApply();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ApplyPass)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+}  // namespace
+
+BENCHMARK_MAIN();

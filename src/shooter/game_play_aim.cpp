@@ -1,0 +1,87 @@
+// Aiming: the column under the finger, and the three input handlers (tutorial, first shot,
+// normal play).
+#include <algorithm>
+
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui.h"
+#include "flow/game_manager.h"
+#include "shooter/game_play_manager.h"
+#include "shooter/next.h"
+#include "ui/text_tweener.h"
+
+int GamePlayManager::ColumnForLocalX(float localX) {
+  const int v = static_cast<int>(localX + 252.5f);
+  if (v <= -101) return 0;
+  if (v >= 505) return 4;
+  return std::min(v / 101, 4);
+}
+
+int GamePlayManager::AimColumn() {
+  if (!m_Rect && m_Canvas) m_Rect = m_Canvas->GetComponent<engine::Canvas>();
+  if (!m_Rect) return 2;
+  engine::Canvas* root = m_Rect->rootCanvas();
+  const engine::Vec2 onCanvas = engine::UI::ScreenToCanvas(*root, engine::Input::mousePosition());
+  // The point relative to m_Canvas's own rectangle (the root canvas itself in the scene).
+  const engine::Vec2 origin = engine::UI::WorldToCanvas(*root, m_Rect->transform().position());
+  return ColumnForLocalX(onCanvas.x - origin.x);
+}
+
+bool GamePlayManager::PressInAimingArea() {
+  if (!engine::Input::GetMouseButtonDown(0)) return false;
+  const int height = engine::Screen::height();
+  const float viewportY = height > 0 ? engine::Input::mousePosition().y / static_cast<float>(height) : 0.0f;
+  return viewportY <= kAimTop;
+}
+
+void GamePlayManager::Handle() {
+  m_CombineOneTimes = 0;
+  const int column = AimColumn();
+  if (PressInAimingArea()) {
+    m_Press = true;
+    if (m_Next) m_Next->Init(column, m_Next->Value());
+  }
+  if (!m_Press || !m_Next) return;
+  if (engine::Input::GetMouseButton(0)) m_Next->Init(column, m_Next->Value());
+  if (engine::Input::GetMouseButtonUp(0)) {
+    m_Press = false;
+    Selected(column, m_Next->Value());
+  }
+}
+
+void GamePlayManager::StartWait() {
+  m_CombineOneTimes = 0;
+  const int column = AimColumn();
+  if (PressInAimingArea()) {
+    m_Press = true;
+    if (m_Next) m_Next->Init(column, m_Next->Value());
+  }
+  if (!m_Press || !m_Next) return;
+  if (engine::Input::GetMouseButton(0)) m_Next->Init(column, m_Next->Value());
+  if (engine::Input::GetMouseButtonUp(0)) {
+    m_Press = false;
+    if (m_TextTweener) {
+      m_TextTweener->Stop();
+      m_TextTweener->Hide();
+    }
+    LevelUpTween();
+    Selected(column, m_Next->Value());
+  }
+}
+
+void GamePlayManager::CourseHandle() {
+  m_CombineOneTimes = 0;
+  const int column = AimColumn();
+  if (PressInAimingArea()) {
+    m_Press = true;
+    if (m_Next) m_Next->Init(column, m_Next->Value());
+    GameManager::Instance()->StopCourse();
+  }
+  if (!m_Press || !m_Next || !engine::Input::GetMouseButtonUp(0)) return;
+  // The tutorial shot always goes into the middle column.
+  Selected(2, m_Next->Value());
+  GameManager::Instance()->CompleteCourse();
+  m_Press = false;
+  ChangeState(GameState::Handle);
+}
