@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!scenes::CheckStartup()) return 1;
-  engine::SceneManager::LoadSceneNow(first);
+  scenes::Start(first);
 
   std::unique_ptr<engine::InputScriptPlayer> player;
   if (!opt.script.empty()) {

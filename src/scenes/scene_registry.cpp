@@ -5,6 +5,7 @@
 #include "config/game_config_manager.h"
 #include "engine/core/runtime.h"
 #include "scenes/demo_scene.h"
+#include "scenes/launch_objects.h"
 #include "scenes/shooter_scene.h"
 #include "ui/localization_templates.h"
 
@@ -26,7 +27,7 @@ void RegisterAll() {
   for (const auto& [path, build] : Builders()) engine::SceneManager::Register(path, build);
 }
 
-std::string DefaultScene() { return kDemoScene; }
+std::string DefaultScene() { return kShooterScene; }
 
 bool Exists(const std::string& path) { return Builders().count(path) > 0; }
 
@@ -34,6 +35,11 @@ std::string KnownScenes() {
   std::string out;
   for (const auto& [path, build] : Builders()) out += (out.empty() ? "" : ", ") + path;
   return out;
+}
+
+void Start(const std::string& path) {
+  engine::SceneManager::LoadSceneNow(path);
+  if (path == kShooterScene) BuildLaunchObjects();
 }
 
 bool CheckStartup() { return NewLogic::Config::GameConfigManager::CheckAppConfig(); }
