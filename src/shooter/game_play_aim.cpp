@@ -35,32 +35,28 @@ bool GamePlayManager::PressInAimingArea() {
   return viewportY <= kAimTop;
 }
 
-void GamePlayManager::Handle() {
-  m_CombineOneTimes = 0;
-  const int column = AimColumn();
+bool GamePlayManager::AimUntilRelease(int column) {
   if (PressInAimingArea()) {
     m_Press = true;
     if (m_Next) m_Next->Init(column, m_Next->Value());
   }
-  if (!m_Press || !m_Next) return;
+  if (!m_Press || !m_Next) return false;
   if (engine::Input::GetMouseButton(0)) m_Next->Init(column, m_Next->Value());
-  if (engine::Input::GetMouseButtonUp(0)) {
-    m_Press = false;
-    Selected(column, m_Next->Value());
-  }
+  if (!engine::Input::GetMouseButtonUp(0)) return false;
+  m_Press = false;
+  return true;
+}
+
+void GamePlayManager::Handle() {
+  m_CombineOneTimes = 0;
+  const int column = AimColumn();
+  if (AimUntilRelease(column)) Selected(column, m_Next->Value());
 }
 
 void GamePlayManager::StartWait() {
   m_CombineOneTimes = 0;
   const int column = AimColumn();
-  if (PressInAimingArea()) {
-    m_Press = true;
-    if (m_Next) m_Next->Init(column, m_Next->Value());
-  }
-  if (!m_Press || !m_Next) return;
-  if (engine::Input::GetMouseButton(0)) m_Next->Init(column, m_Next->Value());
-  if (engine::Input::GetMouseButtonUp(0)) {
-    m_Press = false;
+  if (AimUntilRelease(column)) {
     if (m_TextTweener) {
       m_TextTweener->Stop();
       m_TextTweener->Hide();

@@ -190,6 +190,8 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   // press began in the aiming area this frame.
   int AimColumn();
   bool PressInAimingArea();
+  // Aims the preview at column while pressed; true on the frame the press ends.
+  bool AimUntilRelease(int column);
 
   // Board helpers. BrickAt reads the columns noted by CacheColumns (the lists must not change
   // in between).

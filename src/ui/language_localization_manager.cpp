@@ -10,6 +10,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/player_prefs.h"
 #include "platform/game_plugin.h"
+#include "ui/localization_case.h"
 #include "ui/localization_regex.h"
 
 namespace tovar {
@@ -37,16 +38,6 @@ std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   return out;
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  if (from.empty()) return text;
-  std::string::size_type at = 0;
-  while ((at = text.find(from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
-  return text;
 }
 
 const LocalizationRegex& CsvFieldRegex() {
@@ -101,18 +92,18 @@ const std::string* LanguageLocalizationManager::Find(const std::string& key) {
 
 std::string LanguageLocalizationManager::GetString(const std::string& key) {
   const std::string* text = Find(key);
-  return text ? ReplaceAll(*text, "*", "email") : kNotFound;
+  return text ? LocalizationReplaceAll(*text, "*", "email") : kNotFound;
 }
 
 std::string LanguageLocalizationManager::GetString(const std::string& key, const std::string& XXX) {
   const std::string* text = Find(key);
-  return text ? ReplaceAll(*text, "XXX", XXX) : kNotFound;
+  return text ? LocalizationReplaceAll(*text, "XXX", XXX) : kNotFound;
 }
 
 std::string LanguageLocalizationManager::GetString(const std::string& key, const std::string& XXX,
                                                    const std::string& YYY) {
   const std::string* text = Find(key);
-  return text ? ReplaceAll(ReplaceAll(*text, "XXX", XXX), "YYY", YYY) : kNotFound;
+  return text ? LocalizationReplaceAll(LocalizationReplaceAll(*text, "XXX", XXX), "YYY", YYY) : kNotFound;
 }
 
 void LanguageLocalizationManager::LoadLocalization() {

@@ -118,3 +118,13 @@ std::string LocalizationToUpper(std::string_view text) {
   }
   return out;
 }
+
+std::string LocalizationReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  if (from.empty()) return text;
+  std::string::size_type at = 0;
+  while ((at = text.find(from, at)) != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}

@@ -7,19 +7,6 @@
 #include "ui/localization_case.h"
 
 namespace tovar {
-namespace {
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  if (from.empty()) return text;
-  std::string::size_type at = 0;
-  while ((at = text.find(from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
-  return text;
-}
-
-}  // namespace
 
 void LocalizedText::OnEnable() {
   UpdateText();
@@ -35,7 +22,7 @@ void LocalizedText::UpdateText() {
   if (!manager) return;
   std::string value = manager->GetString(textID);
   if (randomColor) text->SetColor(colorRange.Evaluate(engine::Random::Range(0.0f, 1.0f)));
-  if (!XXX.empty()) value = ReplaceAll(std::move(value), "XXX", XXX);
+  if (!XXX.empty()) value = LocalizationReplaceAll(std::move(value), "XXX", XXX);
   if (capitalized) value = LocalizationToUpper(value);
   text->SetText(std::move(value));
 }

@@ -14,6 +14,7 @@
 
 #include "engine/host/local_time.h"
 #include "engine/log/log.h"
+#include "support/log_recorder.h"
 
 namespace host_test {
 
@@ -73,40 +74,7 @@ struct ScopedLanguage {
   ScopedEnv langVar;
 };
 
-// Records every log entry while it lives.
-class LogRecorder {
- public:
-  LogRecorder() {
-    id_ = engine::Log::Subscribe([this](engine::LogLevel level, const std::string& text) {
-      std::lock_guard lock(mutex_);
-      entries_.emplace_back(level, text);
-    });
-  }
-  ~LogRecorder() { engine::Log::Unsubscribe(id_); }
-  LogRecorder(const LogRecorder&) = delete;
-  LogRecorder& operator=(const LogRecorder&) = delete;
-
-  std::vector<std::string> Texts(engine::LogLevel level) const {
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> out;
-    for (const auto& [l, text] : entries_)
-      if (l == level) out.push_back(text);
-    return out;
-  }
-  // Entries of any level that start with prefix.
-  std::vector<std::string> Starting(const std::string& prefix) const {
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> out;
-    for (const auto& entry : entries_)
-      if (entry.second.rfind(prefix, 0) == 0) out.push_back(entry.second);
-    return out;
-  }
-
- private:
-  int id_ = 0;
-  mutable std::mutex mutex_;
-  std::vector<std::pair<engine::LogLevel, std::string>> entries_;
-};
+using testing_support::LogRecorder;
 
 // A wall clock that only moves when the test says so.
 struct ManualClock {

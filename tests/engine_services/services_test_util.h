@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "support/log_recorder.h"
 
 namespace services_test {
 
@@ -32,32 +33,6 @@ class TempDir {
   std::string path_;
 };
 
-// Records every log entry while it lives.
-class LogRecorder {
- public:
-  LogRecorder() {
-    id_ = engine::Log::Subscribe([this](engine::LogLevel level, const std::string& text) {
-      std::lock_guard lock(mutex_);
-      entries_.emplace_back(level, text);
-    });
-  }
-  ~LogRecorder() { engine::Log::Unsubscribe(id_); }
-  LogRecorder(const LogRecorder&) = delete;
-  LogRecorder& operator=(const LogRecorder&) = delete;
-
-  std::vector<std::string> Texts(engine::LogLevel level) const {
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> out;
-    for (const auto& [l, text] : entries_) {
-      if (l == level) out.push_back(text);
-    }
-    return out;
-  }
-
- private:
-  int id_ = 0;
-  mutable std::mutex mutex_;
-  std::vector<std::pair<engine::LogLevel, std::string>> entries_;
-};
+using testing_support::LogRecorder;
 
 }  // namespace services_test
