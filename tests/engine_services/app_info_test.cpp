@@ -1,11 +1,12 @@
 // Application information: the language rule, the data folder and the device identifier.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "engine/app/app_info.h"
 #include "engine_services/services_test_util.h"
@@ -97,13 +98,40 @@ TEST(AppInfo, DataFolderComesFromSetDataDirOrXdgDataHome) {
   engine::AppInfo::SetDataDir("");
 }
 
+// A random (version 4) UUID in lower-case hex: xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx.
+bool IsUuid4(const std::string& id) {
+  if (id.size() != 36) return false;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const char c = id[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+    } else if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c))) {
+      return false;
+    }
+  }
+  return id[14] == '4' && std::string_view("89ab").find(id[19]) != std::string_view::npos;
+}
+
+// "Linux <major>.<minor>", optionally followed by " (...)".
+bool IsLinuxVersion(const std::string& os) {
+  const std::string prefix = "Linux ";
+  if (os.rfind(prefix, 0) != 0) return false;
+  std::size_t i = prefix.size();
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < os.size() && std::isdigit(static_cast<unsigned char>(os[i]))) ++i;
+    return i > start;
+  };
+  if (!digits() || i >= os.size() || os[i++] != '.' || !digits()) return false;
+  return i == os.size() || (os.compare(i, 2, " (") == 0 && os.back() == ')');
+}
+
 TEST(AppInfo, DeviceIdentifierIsARandomUuidKeptPerDataFolder) {
   TempDir dir;
-  const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
 
   engine::AppInfo::SetDataDir(dir / "one");
   std::string first = engine::AppInfo::deviceUniqueIdentifier();
-  EXPECT_TRUE(std::regex_match(first, uuid)) << first;
+  EXPECT_TRUE(IsUuid4(first)) << first;
   EXPECT_EQ(engine::AppInfo::deviceUniqueIdentifier(), first);
   std::ifstream stored(dir / "one/device-id");
   std::string line;
@@ -112,7 +140,7 @@ TEST(AppInfo, DeviceIdentifierIsARandomUuidKeptPerDataFolder) {
 
   engine::AppInfo::SetDataDir(dir / "two");
   std::string second = engine::AppInfo::deviceUniqueIdentifier();
-  EXPECT_TRUE(std::regex_match(second, uuid)) << second;
+  EXPECT_TRUE(IsUuid4(second)) << second;
   EXPECT_NE(second, first);
 
   // An id already in a folder (an earlier run) is the one answered.
@@ -128,7 +156,7 @@ TEST(AppInfo, DescribesTheApplicationAndTheSystem) {
   EXPECT_EQ(engine::AppInfo::identifier(), "com.kestrel.game");
   EXPECT_FALSE(engine::AppInfo::deviceModel().empty());
   std::string os = engine::AppInfo::operatingSystem();
-  EXPECT_TRUE(std::regex_match(os, std::regex(R"(Linux \d+\.\d+( \(.+\))?)"))) << os;
+  EXPECT_TRUE(IsLinuxVersion(os)) << os;
 }
 
 }  // namespace
