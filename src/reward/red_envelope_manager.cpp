@@ -47,6 +47,8 @@ void RedEnvelopeManager::CheckRedPacket(std::function<void()> openAction, std::f
   // The offer talks to the reward server, which this manager does not reach yet.
   (void)openAction;
   (void)closeAction;
+  if (offerWarned_) return;
+  offerWarned_ = true;
   engine::Log::Warning("RedEnvelopeManager.CheckRedPacket: envelope offers are not available in this build");
 }
 

@@ -51,6 +51,7 @@ class RedEnvelopeManager : public engine::Behaviour<RedEnvelopeManager> {
  private:
   void ApplyShow();
   bool widgetVisible_ = false;
+  bool offerWarned_ = false;  // the missing offer was reported once
 };
 
 }  // namespace tovar
