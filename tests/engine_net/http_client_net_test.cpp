@@ -73,7 +73,8 @@ class HttpClientNetTest : public ::testing::Test {
     auto toEcho = [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo?q=moved"); };
     http.Get("/redirect", toEcho);
     http.Post("/redirect", toEcho);
-    http.Get(R"(/loop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    http.Get(R"(/loop/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      ++loops_;
       res.set_redirect("/loop/" + std::to_string(std::stoi(req.matches[1]) + 1));
     });
     http.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
@@ -90,6 +91,8 @@ class HttpClientNetTest : public ::testing::Test {
 
   testsupport::LocalServer server_;
   std::atomic<int> requests_{0};
+  // Counted in the handler, so before the client sees the answer.
+  std::atomic<int> loops_{0};
 };
 
 TEST_F(HttpClientNetTest, GetSendsHeadersAndQueryAndReadsResponseHeaders) {
@@ -159,13 +162,11 @@ TEST_F(HttpClientNetTest, OnlyGetFollowsRedirectsAndAtMostFive) {
   EXPECT_EQ(post.status, 302);
   EXPECT_EQ(post.Header("Location"), "/echo?q=moved");
 
-  requests_ = 0;
   HttpResponse loop = SendSync(Request("GET", "/loop/0"));
   EXPECT_FALSE(loop.ok);
   EXPECT_NE(loop.error.find("curl error 47"), std::string::npos) << loop.error;
-  // The server counts a request just after answering it.
-  for (int i = 0; i < 200 && requests_.load() < 6; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(requests_.load(), 6);
+  // The first request and five redirects.
+  EXPECT_EQ(loops_.load(), 6);
 }
 
 TEST_F(HttpClientNetTest, TimeoutFailsWithoutWaitingForTheServer) {
