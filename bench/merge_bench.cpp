@@ -3,6 +3,7 @@
 //
 //   merge_bench                                   all variants
 //   merge_bench --benchmark_filter=Settled
+//   merge_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true   medians
 //
 // Settled:  no equal neighbours: doublings applied, overflow scan, neighbour count, end test.
 // Decide:   30 vertical pairs: every brick is decided, 30 centres pulse (effect, sound, chain
@@ -13,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -82,9 +84,10 @@ class MergeWorld {
   GamePlayManager& board() { return *board_; }
 
   // The board as built: numbers, counts, flags, slots; no tweens, no effects; high enough
-  // above the end line that the end test answers false.
+  // above the end line that the end test answers false. The last pass's animations run to
+  // their end, as they do in play between passes, so bursts and score texts go away.
   void Reset() {
-    engine::DOTween::KillAll();
+    engine::DOTween::KillAll(true);
     for (auto& [column, bricks] : board_->m_BricksDic) {
       for (std::size_t r = 0; r < bricks.size(); ++r) {
         Brick* brick = bricks[r];
@@ -154,31 +157,37 @@ void BM_SettledPass(benchmark::State& state) {
 }
 BENCHMARK(BM_SettledPass)->Unit(benchmark::kMicrosecond);
 
+// Times one Check() alone: the set-up between passes stays out of the figure, and so does the
+// cost of pausing the benchmark's own timers.
+double TimedPass(GamePlayManager& board) {
+  const auto start = std::chrono::steady_clock::now();
+  board.Check();
+  const auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(end - start).count();
+}
+
 void BM_DecidePass(benchmark::State& state) {
   MergeWorld world(Pattern::Pairs);
   for (auto _ : state) {
-    world.board().Check();
-    state.PauseTiming();
+    state.SetIterationTime(TimedPass(world.board()));
     if (world.board().m_ChangeList.size() != 60) state.SkipWithError("expected 60 bricks with partners");
     world.Reset();
-    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_DecidePass)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_DecidePass)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseManualTime();
 
 void BM_ApplyPass(benchmark::State& state) {
   MergeWorld world(Pattern::Pairs);
   world.PrepareApply();
   for (auto _ : state) {
-    world.board().Check();
-    state.PauseTiming();
+    state.SetIterationTime(TimedPass(world.board()));
+    if (world.board().State() != State::Tween) state.SkipWithError("the apply pass did not start the slides");
     world.Refill();
     world.Reset();
     world.PrepareApply();
-    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ApplyPass)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_ApplyPass)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseManualTime();
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +30,28 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 }
 
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+
+// A copy of a list of shared handles taken before callbacks run over it; short lists stay on
+// the stack.
+template <class T>
+class Snapshot {
+ public:
+  explicit Snapshot(const std::vector<std::shared_ptr<T>>& list) : size_(list.size()) {
+    if (size_ <= kInline) {
+      for (std::size_t i = 0; i < size_; ++i) inline_[i] = list[i];
+    } else {
+      heap_ = list;
+    }
+  }
+  const std::shared_ptr<T>* begin() const { return size_ <= kInline ? inline_.data() : heap_.data(); }
+  const std::shared_ptr<T>* end() const { return begin() + size_; }
+
+ private:
+  static constexpr std::size_t kInline = 4;
+  std::size_t size_ = 0;
+  std::array<std::shared_ptr<T>, kInline> inline_{};
+  std::vector<std::shared_ptr<T>> heap_;
+};
 
 bool IsBelow(const GameObject* node, const GameObject* ancestor) {
   for (const GameObject* p = node; p; p = p->parent())
@@ -175,28 +198,37 @@ void GameObject::PropagateActive(bool wasActive) {
 }
 
 void GameObject::ActivateSubtree() {
-  std::vector<std::shared_ptr<Component>> comps = components_;
+  // Callers call this on an object that is active in the hierarchy and not gone; only the
+  // callbacks run here can change that, so the walk up to the root follows a callback.
+  bool settled = true;
+  const Snapshot<Component> comps(components_);
   for (const auto& c : comps) {
-    if (!activeInHierarchy() || gone_) return;
+    if (!settled && (!activeInHierarchy() || gone_)) return;
     if (!c->registered_ || c->destroyed_) continue;
+    settled = false;
     c->DoAwake();
     if (c->enabled_ && activeInHierarchy() && !c->destroyed_) c->DoEnable();
   }
-  std::vector<std::shared_ptr<GameObject>> kids = children_;
+  if (children_.empty()) return;
+  const Snapshot<GameObject> kids(children_);
   for (const auto& child : kids) {
-    if (!activeInHierarchy() || gone_) return;
-    if (child->parent_ == this && child->activeSelf_ && !child->gone_) child->ActivateSubtree();
+    if (!settled && (!activeInHierarchy() || gone_)) return;
+    if (child->parent_ == this && child->activeSelf_ && !child->gone_) {
+      settled = false;
+      child->ActivateSubtree();
+    }
   }
 }
 
 void GameObject::DeactivateSubtree() {
-  std::vector<std::shared_ptr<Component>> comps = components_;
+  const Snapshot<Component> comps(components_);
   for (const auto& c : comps) {
     if (!c->registered_) continue;
     c->StopRoutinesForOwner();
     c->DoDisable();
   }
-  std::vector<std::shared_ptr<GameObject>> kids = children_;
+  if (children_.empty()) return;
+  const Snapshot<GameObject> kids(children_);
   for (const auto& child : kids)
     if (child->parent_ == this && child->activeSelf_ && !child->gone_) child->DeactivateSubtree();
 }
@@ -444,8 +476,7 @@ GameObject* CreateObject(std::string name, GameObject* parent) {
 
 std::shared_ptr<GameObject> CreateTemplate(std::string name) { return std::make_shared<GameObject>(std::move(name), true); }
 
-std::shared_ptr<GameObject> GameObject::CopyTree(const GameObject& src, GameObject* parent, CloneMap& map,
-                                                 std::vector<Component*>& copies) {
+std::shared_ptr<GameObject> GameObject::CopyTree(const GameObject& src, GameObject* parent, CloneMap& map) {
   auto dst = std::make_shared<GameObject>(src.name_, true);
   map.Add(&src, dst.get());
   dst->parent_ = parent;
@@ -456,20 +487,31 @@ std::shared_ptr<GameObject> GameObject::CopyTree(const GameObject& src, GameObje
   dst->transform.localScale = src.transform.localScale;
   dst->transform.sizeDelta = src.transform.sizeDelta;
   dst->transform.pivot = src.transform.pivot;
+  dst->components_.reserve(src.components_.size());
+  dst->children_.reserve(src.children_.size());
   for (const auto& c : src.components_) {
     if (c->destroyed()) continue;
     std::shared_ptr<Component> copy = c->Clone();
     if (!copy) continue;
     map.Add(c.get(), copy.get());
-    copies.push_back(copy.get());
     dst->AttachComponent(std::move(copy));  // a template yet: no lifecycle
   }
   for (const auto& child : src.children_) {
     if (child->destroyed_ || child->gone_) continue;
-    dst->children_.push_back(CopyTree(*child, dst.get(), map, copies));
+    dst->children_.push_back(CopyTree(*child, dst.get(), map));
   }
   return dst;
 }
+
+namespace {
+// Objects and components that CopyTree copies (an upper bound for components: some are left out).
+void CountTree(const GameObject& obj, std::size_t& objects, std::size_t& components) {
+  ++objects;
+  components += obj.components().size();
+  for (const auto& child : obj.children())
+    if (!child->destroyed()) CountTree(*child, objects, components);
+}
+}  // namespace
 
 GameObject* Instantiate(const GameObject& original, GameObject* parent) {
   if (parent && parent->isTemplate_) {
@@ -481,9 +523,13 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
     Log::Error("Instantiate: no runtime for \"" + original.name() + "\"");
     return nullptr;
   }
+  // One allocation per list: the tree's size is known before copying.
+  std::size_t objects = 0;
+  std::size_t components = 0;
+  CountTree(original, objects, components);
   CloneMap map;
-  std::vector<Component*> copies;
-  std::shared_ptr<GameObject> copy = GameObject::CopyTree(original, parent, map, copies);
+  map.Reserve(objects, components);
+  std::shared_ptr<GameObject> copy = GameObject::CopyTree(original, parent, map);
   GameObject* raw = copy.get();
   if (parent) {
     parent->children_.push_back(copy);
@@ -491,7 +537,7 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
     rt->RegisterObject(copy);
   }
   raw->RegisterTree();
-  for (Component* c : copies) GuardedCall([&] { c->RemapReferences(map); });
+  map.ForEachComponentCopy([&](Component* c) { GuardedCall([&] { c->RemapReferences(map); }); });
   if (raw->activeInHierarchy()) raw->ActivateSubtree();
   return raw;
 }
@@ -516,11 +562,17 @@ void Destroy(GameObject* object) {
     return;
   }
   std::vector<GameObject*> marked;
+  marked.reserve(1 + object->children_.size());
   MarkDestroyed(*object, marked);
   for (GameObject* o : marked) o->destroyed_ = true;
   // Routines end at once; the callbacks come at the end of the frame.
-  for (GameObject* o : marked)
+  for (GameObject* o : marked) {
+    // Only components that own routines have anything to stop.
+    const bool anyRoutines = std::any_of(o->components_.begin(), o->components_.end(),
+                                         [](const std::shared_ptr<Component>& c) { return c->routines_ != nullptr; });
+    if (!anyRoutines) continue;
     for (const auto& c : std::vector<std::shared_ptr<Component>>(o->components_)) c->StopRoutinesForOwner();
+  }
   if (Runtime* rt = Runtime::Current()) rt->ScheduleDestroy(object);
 }
 

@@ -37,6 +37,8 @@
 //   engine::Ref<T>     = weak handle to a component: get() is nullptr once it or its object is destroyed
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,12 +74,46 @@ class CloneMap {
       return (*this)(original);
     }
   }
-  void Add(const GameObject* from, GameObject* to) { objects_.emplace_back(from, to); }
-  void Add(const Component* from, Component* to) { components_.emplace_back(from, to); }
+  void Reserve(std::size_t objects, std::size_t components) {
+    objects_.Reserve(objects);
+    components_.Reserve(components);
+  }
+  void Add(const GameObject* from, GameObject* to) { objects_.Add(from, to); }
+  void Add(const Component* from, Component* to) { components_.Add(from, to); }
+  // Every component copy, in the order of copying.
+  template <class F>
+  void ForEachComponentCopy(F&& fn) const {
+    for (const auto& pair : components_) fn(pair.second);
+  }
 
  private:
-  std::vector<std::pair<const GameObject*, GameObject*>> objects_;
-  std::vector<std::pair<const Component*, Component*>> components_;
+  // Original -> copy pairs; the few of a small tree stay inline, larger trees use the heap.
+  template <class From, class To>
+  class Pairs {
+   public:
+    void Reserve(std::size_t n) {
+      if (n > kInline) heap_.reserve(n);
+    }
+    void Add(From from, To to) {
+      if (heap_.capacity() == 0 && size_ < kInline) {
+        inline_[size_++] = {from, to};
+        return;
+      }
+      if (heap_.empty()) heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+      heap_.emplace_back(from, to);
+      size_ = heap_.size();
+    }
+    const std::pair<From, To>* begin() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+    const std::pair<From, To>* end() const { return begin() + size_; }
+
+   private:
+    static constexpr std::size_t kInline = 4;
+    std::array<std::pair<From, To>, kInline> inline_{};
+    std::size_t size_ = 0;
+    std::vector<std::pair<From, To>> heap_;
+  };
+  Pairs<const GameObject*, GameObject*> objects_;
+  Pairs<const Component*, Component*> components_;
 };
 
 // Demangled name of a type, namespaces included ("engine::Runtime").
@@ -159,8 +195,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   }
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !ComponentDead(*c)) return t;
+    // A final class has no subclasses: matching the exact type is the same test, and cheaper.
+    if constexpr (std::is_final_v<T>) {
+      for (const auto& c : components_)
+        if (typeid(*c) == typeid(T) && !ComponentDead(*c)) return static_cast<T*>(c.get());
+    } else {
+      for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !ComponentDead(*c)) return t;
+    }
     return nullptr;
   }
   template <class T>
@@ -217,8 +259,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void ActivateSubtree();    // Awake/OnEnable for what is now active in hierarchy
   void DeactivateSubtree();  // OnDisable and routines stopped for what was active
   void RegisterTree();       // a tree just made a scene tree: components join the runtime
-  static std::shared_ptr<GameObject> CopyTree(const GameObject& src, GameObject* parent, CloneMap& map,
-                                              std::vector<Component*>& copies);
+  static std::shared_ptr<GameObject> CopyTree(const GameObject& src, GameObject* parent, CloneMap& map);
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -360,7 +401,8 @@ class Ref {
   Ref() = default;
   Ref(T* c) {  // NOLINT
     if (c) {
-      ptr_ = std::static_pointer_cast<T>(static_cast<Component*>(c)->shared_from_this());
+      // A weak handle straight from the component: no strong reference is taken on the way.
+      ptr_ = static_cast<const Component*>(c)->weak_from_this();
       raw_ = c;
     }
   }
@@ -373,7 +415,7 @@ class Ref {
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
  private:
-  std::weak_ptr<T> ptr_;
+  std::weak_ptr<const Component> ptr_;
   T* raw_ = nullptr;
 };
 

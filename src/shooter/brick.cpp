@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +30,10 @@ engine::Vec3 Brick::LaunchPosition(int array) {
   return {kSlotSize * static_cast<float>(array - 2), kLaunchY, 0.0f};
 }
 
+BrickLook BrickLook::Current() {
+  return {GameDataManager::Instance()->UseSkinType() == SkinType::NEON, ConfigeManagerByNewGame::Instance()};
+}
+
 void Brick::Awake() { FindParts(); }
 
 void Brick::RemapReferences(const engine::CloneMap& map) {
@@ -44,50 +47,67 @@ void Brick::FindParts() {
   if (m_Text && baseFontSize_ == 0) baseFontSize_ = m_Text->fontSize;
 }
 
+BrickLook Brick::LookNow() const {
+  // The skin is read only for a brick with a square to size, as UpdateSize does.
+  return {m_Image && GameDataManager::Instance()->UseSkinType() == SkinType::NEON, ConfigeManagerByNewGame::Instance()};
+}
+
 void Brick::Init(int array, int index, int number, int maxvalue) {
+  FindParts();
+  Init(array, index, number, maxvalue, LookNow());
+}
+
+void Brick::Init(int array, int index, int number, int maxvalue, const BrickLook& look) {
   m_Array = array;
   m_Index = index;
   m_Number = number;
   FindParts();
   if (m_Image) m_Image->raycastTarget = false;
-  UpdateSize();
-  RefreshDisplay(maxvalue);
+  UpdateSize(look);
+  RefreshDisplay(maxvalue, look);
 }
 
 void Brick::UpdateSize() {
   if (!m_Image) return;
-  const bool neon = GameDataManager::Instance()->UseSkinType() == SkinType::NEON;
-  const float side = neon ? kNeonSize : kNormalSize;
+  UpdateSize(BrickLook{GameDataManager::Instance()->UseSkinType() == SkinType::NEON, nullptr});
+}
+
+void Brick::UpdateSize(const BrickLook& look) {
+  if (!m_Image) return;
+  const float side = look.neon ? kNeonSize : kNormalSize;
   m_Image->transform().sizeDelta = {side, side};
 }
 
 void Brick::RefreshNumber(int number, int maxvalue) {
   m_Number = number;
-  UpdateSize();
-  RefreshDisplay(maxvalue);
+  const BrickLook look = LookNow();
+  UpdateSize(look);
+  RefreshDisplay(maxvalue, look);
 }
 
-void Brick::RefreshNumber(int maxvalue) {
+void Brick::RefreshNumber(int maxvalue) { RefreshNumber(maxvalue, LookNow()); }
+
+void Brick::RefreshNumber(int maxvalue, const BrickLook& look) {
   int count = m_Count;
   if (count < 0) count = 0;
   if (count > kMaxDoublings) count = kMaxDoublings;
-  // The power is taken in floating point and truncated before the multiplication.
-  const auto factor = static_cast<std::int64_t>(std::pow(2.0, static_cast<double>(count)));
+  // 2^count, exact for every count up to kMaxDoublings.
+  const std::int64_t factor = std::int64_t{1} << count;
   std::int64_t grown = static_cast<std::int64_t>(m_Number) * factor;
   if (grown > INT_MAX) grown = INT_MAX;
   if (grown < INT_MIN) grown = INT_MIN;
   m_Number = static_cast<int>(grown);
   m_Count = 0;
-  UpdateSize();
-  RefreshDisplay(maxvalue);
+  UpdateSize(look);
+  RefreshDisplay(maxvalue, look);
 }
 
 void Brick::SetCount(int count) { m_Count = count; }
 
-void Brick::RefreshDisplay(int maxvalue) {
-  const ConfigeManagerByNewGame* skins = ConfigeManagerByNewGame::Instance();
+void Brick::RefreshDisplay(int maxvalue, const BrickLook& look) {
+  const ConfigeManagerByNewGame* skins = look.skins ? look.skins : ConfigeManagerByNewGame::Instance();
   const bool overflow = m_Number > maxvalue;
-  if (m_Image) m_Image->SetColor(skins->GetColor(overflow ? maxvalue : m_Number));
+  if (m_Image && skins) m_Image->SetColor(skins->GetColor(overflow ? maxvalue : m_Number));
   if (m_Text) {
     std::string label = overflow ? std::string() : std::to_string(m_Number);
     const auto digits = static_cast<int>(label.size());

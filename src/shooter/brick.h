@@ -18,6 +18,8 @@
 //   ShowCombine()                          merge pulse: scale to 1.5 in m_Time, then back to 1
 //   MoveToDeep(delay)                      falls 7 rows in 0.5 s after delay, then is destroyed
 //   ButtonState(state)                     square's raycast target on (whatever state is)
+//   BrickLook::Current()                   skin size and colour table, read once for many bricks;
+//                                          Init and RefreshNumber(maxvalue) take one optionally
 // m_Tween is true while one of its animations runs; the board polls it. Labels of more than
 // four digits shrink so that they stay inside the square.
 #pragma once
@@ -31,6 +33,16 @@ namespace engine {
 class Image;
 class Text;
 }  // namespace engine
+class ConfigeManagerByNewGame;
+
+// What a brick's size and colours depend on. A pass over the board reads it once instead of
+// once per brick.
+struct BrickLook {
+  bool neon = false;                                // the NEON skin is in use
+  const ConfigeManagerByNewGame* skins = nullptr;   // colours per number
+
+  static BrickLook Current();
+};
 
 class Brick : public engine::Behaviour<Brick> {
  public:
@@ -58,9 +70,11 @@ class Brick : public engine::Behaviour<Brick> {
   void RemapReferences(const engine::CloneMap& map) override;
 
   void Init(int array, int index, int number, int maxvalue);
+  void Init(int array, int index, int number, int maxvalue, const BrickLook& look);
   void UpdateSize();
   void RefreshNumber(int number, int maxvalue);
   void RefreshNumber(int maxvalue);
+  void RefreshNumber(int maxvalue, const BrickLook& look);
   void SetCount(int count);
   void MoveTarget(bool isShow);
   void MoveToCombine(int dir);
@@ -71,7 +85,9 @@ class Brick : public engine::Behaviour<Brick> {
 
  private:
   void FindParts();
-  void RefreshDisplay(int maxvalue);
+  BrickLook LookNow() const;
+  void UpdateSize(const BrickLook& look);
+  void RefreshDisplay(int maxvalue, const BrickLook& look);
 
   int baseFontSize_ = 0;  // the label's size from the template; long numbers are set smaller
 };

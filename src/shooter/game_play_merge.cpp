@@ -2,6 +2,7 @@
 // the speed-up notice.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "config/config_manager.h"
@@ -69,6 +70,12 @@ void GamePlayManager::Check() {
   // 2. Apply the last pass's doublings and remove the bricks that moved into a partner.
   bool removedAny = false;
   const engine::Vec3 rootPos = m_ContentRoot ? m_ContentRoot->transform.localPosition : engine::Vec3{};
+  // The skin and colour table are the same for every brick of the pass.
+  std::optional<BrickLook> look;
+  auto lookNow = [&look]() -> const BrickLook& {
+    if (!look) look = BrickLook::Current();
+    return *look;
+  };
   for (auto& [column, bricks] : m_BricksDic) {
     bool removed = false;
     for (int i = static_cast<int>(bricks.size()) - 1; i >= 0; --i) {
@@ -81,7 +88,7 @@ void GamePlayManager::Check() {
       }
       const int before = brick->m_Number;
       brick->m_Count = SafeCount(before, brick->m_Count);
-      brick->RefreshNumber(m_MaxValue);
+      brick->RefreshNumber(m_MaxValue, lookNow());
       const int grown = brick->m_Number;
       if (grown <= before) continue;
       gaProcessBigNumCount(grown);
@@ -96,7 +103,7 @@ void GamePlayManager::Check() {
     // The column closes its gaps by sliding up.
     for (std::size_t row = 0; row < bricks.size(); ++row) {
       Brick* brick = bricks[row];
-      brick->Init(brick->m_Array, static_cast<int>(row), brick->m_Number, m_MaxValue);
+      brick->Init(brick->m_Array, static_cast<int>(row), brick->m_Number, m_MaxValue, lookNow());
       brick->MoveTarget(false);
     }
   }
@@ -157,7 +164,12 @@ void GamePlayManager::Check() {
     return;
   }
 
-  // 8. Decide every brick: centre, mover or nothing.
+  // 8. Decide every brick: centre, mover or nothing. The feedback managers and the skin are
+  // looked up once for all centres of the pass.
+  bool feedbackFound = false;
+  AudioManager* audio = nullptr;
+  EffectManager* effects = nullptr;
+  SkinType skin = SkinType::unkown;
   for (auto& [column, bricks] : m_BricksDic) {
     for (std::size_t r = 0; r < bricks.size(); ++r) {
       Brick* brick = bricks[r];
@@ -212,10 +224,17 @@ void GamePlayManager::Check() {
       if (!centre) continue;
       if (best >= 2) recursionBrick(brick, brick, nullptr);
       brick->ShowCombine();
-      PlayCombineAudio(m_CombineOneTimes);
+      if (!feedbackFound) {
+        feedbackFound = true;
+        audio = AudioManager::Instance();
+        effects = EffectManager::Instance();
+        skin = GameDataManager::Instance()->m_UseSkinType;
+      }
+      // PlayCombineAudio(m_CombineOneTimes) and PlayEffect(pos, n) with the managers at hand.
+      if (audio) audio->PlayCombineAudio(m_CombineOneTimes);
       m_CombineOneTimes += 1;
       m_CombineTimes += 1;
-      PlayEffect(brick->transform().localPosition, brick->m_Number);
+      if (effects) effects->PlayEffect(brick->transform().localPosition, brick->m_Number, skin);
     }
   }
 

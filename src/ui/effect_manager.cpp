@@ -20,13 +20,78 @@ engine::Color ParticleColor(const std::string& hex) {
 }
 
 // Keeps obj for `seconds` (a scale tween to its own scale), then runs done.
-void AfterSeconds(engine::GameObject* obj, float seconds, std::function<void()> done) {
-  engine::DOScale(obj, obj->transform.localScale, seconds).OnComplete(std::move(done));
+engine::Tween AfterSeconds(engine::GameObject* obj, float seconds, std::function<void()> done) {
+  engine::Tween timer = engine::DOScale(obj, obj->transform.localScale, seconds);
+  timer.OnComplete(std::move(done));
+  return timer;
 }
+
+// The coloured part of a burst swells to kBurstScale and fades out in kBurstTime with the
+// default ease, exactly as a scale tween and a fade tween of that length would. The copy's timer
+// drives it at every step, so a burst costs one tween; like a tween, it takes its start values
+// at the first step and leaves the part alone once it has ended.
+class BurstSwell {
+ public:
+  BurstSwell(engine::GameObject* part, engine::Image* image, const engine::detail::TweenCore* timer)
+      : part_(part), image_(image), timer_(timer) {}
+
+  void operator()() {
+    if (ended_ || !timer_) return;
+    engine::GameObject* part = part_.get();
+    engine::Image* image = image_.get();
+    if (!started_) {
+      started_ = true;
+      if (part) startScale_ = part->transform.localScale;
+      if (image) startAlpha_ = image->color().a;
+    }
+    const double at = timer_->position();
+    const double length = EffectManager::kBurstTime;
+    ended_ = at + engine::detail::kTimeEpsilon >= length;
+    const float t = ended_ ? 1.0f : static_cast<float>(at / length);
+    const float eased = engine::EvaluateEase(engine::Ease::OutQuad, t);
+    if (part) {
+      const engine::Vec3 end{EffectManager::kBurstScale, EffectManager::kBurstScale, EffectManager::kBurstScale};
+      part->transform.localScale = startScale_ + (end - startScale_) * eased;
+    }
+    if (image) {
+      engine::Color colour = image->color();
+      colour.a = startAlpha_ + (0.0f - startAlpha_) * eased;
+      image->SetColor(colour);
+    }
+  }
+
+ private:
+  engine::ObjectRef part_;
+  engine::Ref<engine::Image> image_;
+  const engine::detail::TweenCore* timer_ = nullptr;  // the tween that calls this; it owns it
+  bool started_ = false;
+  bool ended_ = false;
+  engine::Vec3 startScale_;
+  float startAlpha_ = 0.0f;
+};
 
 }  // namespace
 
-void EffectManager::PlayEffect(engine::Vec3 pos, int num) {
+engine::Color EffectManager::ColourOf(const std::string& hex, int num) {
+  int exponent = 0;
+  while (exponent < 13 && (2 << exponent) != num) ++exponent;
+  // Values of the table are powers of two; anything else is parsed each time.
+  if (exponent == 13) return ParticleColor(hex);
+  ParsedColour& slot = parsed_[static_cast<std::size_t>(exponent)];
+  if (!slot.hex.empty() && slot.hex == hex) return slot.colour;
+  engine::Color colour = engine::Color::white();
+  // Only good strings are kept: a bad one is reported at every burst.
+  if (!engine::Color::FromHex(hex, colour)) return ParticleColor(hex);
+  slot.hex = hex;
+  slot.colour = colour;
+  return colour;
+}
+
+void EffectManager::PlayEffect(engine::Vec3 pos, int num) { Burst(pos, num, nullptr); }
+
+void EffectManager::PlayEffect(engine::Vec3 pos, int num, SkinType skin) { Burst(pos, num, &skin); }
+
+void EffectManager::Burst(engine::Vec3 pos, int num, const SkinType* skinInUse) {
   if (num < 2 || num > 8192) {
     DebugManager::Instance()->LogError("EffectManager.PlayEffect error param num " + std::to_string(num));
     return;
@@ -38,10 +103,11 @@ void EffectManager::PlayEffect(engine::Vec3 pos, int num) {
     return;
   }
   engine::Color colour = engine::Color::white();
-  auto row = skinEffectColor.find(GameDataManager::Instance()->m_UseSkinType);
+  const SkinType skin = skinInUse ? *skinInUse : GameDataManager::Instance()->m_UseSkinType;
+  auto row = skinEffectColor.find(skin);
   if (row != skinEffectColor.end()) {
     auto entry = row->second.find(num);
-    if (entry != row->second.end()) colour = ParticleColor(entry->second);
+    if (entry != row->second.end()) colour = ColourOf(entry->second, num);
   }
   image->SetColor(colour);
 
@@ -49,12 +115,10 @@ void EffectManager::PlayEffect(engine::Vec3 pos, int num) {
   if (!copy) return;
   copy->SetActive(true);
   copy->transform.localPosition = pos;
+  engine::Tween timer = AfterSeconds(copy, kEffectTime, [copy] { engine::Destroy(copy); });
   // The burst: the coloured part swells and fades while the copy lives.
-  if (engine::GameObject* burst = copy->childCount() > 0 ? copy->GetChild(0) : nullptr) {
-    if (auto* burstImage = burst->GetComponent<engine::Image>()) engine::DOFade(burstImage, 0.0f, kBurstTime);
-    engine::DOScale(burst, kBurstScale, kBurstTime);
-  }
-  AfterSeconds(copy, kEffectTime, [copy] { engine::Destroy(copy); });
+  if (engine::GameObject* burst = copy->childCount() > 0 ? copy->GetChild(0) : nullptr)
+    timer.OnUpdate(BurstSwell(burst, burst->GetComponent<engine::Image>(), timer.core()));
 }
 
 void EffectManager::PlayFireworksDisplay() {

@@ -5,11 +5,13 @@
 //                               otherwise the first child's image takes the colour of num in the
 //                               skin in use (white when the skin has no row), and a copy of
 //                               m_Effect shows under m_EffectRoot at pos for 2 s
+//   PlayEffect(pos, num, skin)  the same with the skin in use already read (one read per pass)
 //   PlayFireworksDisplay()      m_FireEffect active for 2 s
 //   DefaultSkinEffectColor()    the particle colour table of the skins
 //   BuildEffectTemplate()       a default burst template (object with a child image "Particle")
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,9 +33,22 @@ class EffectManager : public Toolkit::MonoSingleton<EffectManager> {
   std::map<SkinType, std::map<int, std::string>> skinEffectColor = DefaultSkinEffectColor();
 
   void PlayEffect(engine::Vec3 pos, int num);
+  void PlayEffect(engine::Vec3 pos, int num, SkinType skin);
   void PlayFireworksDisplay();
 
   static std::map<SkinType, std::map<int, std::string>> DefaultSkinEffectColor();
+
+ private:
+  // The last colour string converted for each value 2^1 .. 2^13, so that a burst does not parse
+  // the same string again.
+  struct ParsedColour {
+    std::string hex;
+    engine::Color colour;
+  };
+  engine::Color ColourOf(const std::string& hex, int num);
+  void Burst(engine::Vec3 pos, int num, const SkinType* skinInUse);  // skin read here when null
+
+  std::array<ParsedColour, 13> parsed_{};
 };
 
 std::shared_ptr<engine::GameObject> BuildEffectTemplate();

@@ -18,7 +18,7 @@ namespace engine {
 class Text;
 }
 
-class ScoreTweener : public engine::Behaviour<ScoreTweener> {
+class ScoreTweener final : public engine::Behaviour<ScoreTweener> {
  public:
   static constexpr float kRise = 280.0f;  // the text starts this far above pos
 

@@ -250,6 +250,40 @@ TEST_F(ObjectTest, InstantiateCopiesATreeWithComponentsAndFields) {
   EXPECT_EQ(second->GetComponent<Holder>()->target, second->GetChild(0));
 }
 
+// Final component type: GetComponent matches it by exact type.
+class Marker final : public engine::Behaviour<Marker> {};
+
+TEST_F(ObjectTest, InstantiateRemapsEveryReferenceOfALargeTree) {
+  // More objects and components than a small copy keeps inline.
+  auto tmpl = engine::CreateTemplate("Row");
+  std::vector<GameObject*> cells;
+  for (int i = 0; i < 7; ++i) cells.push_back(engine::CreateObject("Cell" + std::to_string(i), tmpl.get()));
+  for (int i = 0; i < 7; ++i) {
+    auto* h = cells[static_cast<std::size_t>(i)]->AddComponent<Holder>();
+    h->value = i;
+    h->target = cells[static_cast<std::size_t>((i + 1) % 7)];
+  }
+  auto* outside = engine::CreateObject("Outside");
+  tmpl->AddComponent<Holder>()->target = outside;
+  tmpl->AddComponent<Marker>();
+
+  GameObject* copy = engine::Instantiate(*tmpl);
+  ASSERT_EQ(copy->childCount(), 7);
+  for (int i = 0; i < 7; ++i) {
+    auto* h = copy->GetChild(i)->GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->value, i);
+    EXPECT_EQ(h->target, copy->GetChild((i + 1) % 7)) << i;
+    EXPECT_EQ(h->awakes, 1);
+  }
+  EXPECT_EQ(copy->GetComponent<Holder>()->target, outside);  // outside the tree: kept
+  Marker* marker = copy->GetComponent<Marker>();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_NE(marker, tmpl->GetComponent<Marker>());
+  engine::Destroy(marker);
+  EXPECT_EQ(copy->GetComponent<Marker>(), nullptr);  // a destroyed component is not found
+}
+
 TEST_F(ObjectTest, FindResolvesPathsAndSkipsInactive) {
   GameObject* canvas = engine::CreateObject("Canvas");
   GameObject* panel = engine::CreateObject("Panel", canvas);
