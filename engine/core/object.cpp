@@ -335,10 +335,15 @@ void GameObject::VisitTree(bool includeInactive, const std::function<bool(const 
 
 void GameObject::AttachComponent(std::shared_ptr<Component> c) {
   c->owner_ = this;
+  Runtime* rt = isTemplate_ || gone_ ? nullptr : Runtime::Current();
+  // No lifecycle to run (a template, as in every copy Instantiate makes): the list takes the
+  // handle over.
+  if (!rt) {
+    components_.push_back(std::move(c));
+    return;
+  }
+  // Otherwise c keeps the component alive through its callbacks.
   components_.push_back(c);
-  if (isTemplate_ || gone_) return;
-  Runtime* rt = Runtime::Current();
-  if (!rt) return;
   rt->RegisterComponent(c.get());
   if (activeInHierarchy() && !gone_) {
     c->DoAwake();

@@ -23,6 +23,7 @@ void AudioManager::PlayMoneyAudio() {}
 void AudioManager::PlayOne(const std::shared_ptr<engine::AudioClip>& clip) {
   if (!clip || !GameDataManager::Instance()->m_Audio) return;
   ++playedCount_;
-  lastPlayed_ = clip;
+  // Repeating the last clip leaves the handle alone (no reference count traffic).
+  if (lastPlayed_ != clip) lastPlayed_ = clip;
   if (engine::Audio* audio = engine::Audio::Current()) audio->PlayOneShot(clip);
 }
