@@ -113,27 +113,27 @@ TEST_F(FeedbackTest, ShooterSoundsLoadFromTheAssetsInChainStepOrder) {
   };
   auto read = [](const std::string& file) {
     Wav out;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV(file.c_str(), &format, &buffer, &bytes)) {
       ADD_FAILURE() << file << ": " << SDL_GetError();
       return out;
     }
-    EXPECT_EQ(spec.channels, 1) << file;
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << file;
-    EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100) << file;
+    EXPECT_EQ(format.channels, 1) << file;
+    EXPECT_EQ(format.format, AUDIO_S16LSB) << file;
+    EXPECT_TRUE(format.freq == 22050 || format.freq == 44100) << file;
     std::vector<std::int16_t> samples(bytes / 2);
     std::memcpy(samples.data(), buffer, samples.size() * 2);
     SDL_FreeWAV(buffer);
-    out.seconds = static_cast<float>(samples.size()) / static_cast<float>(spec.freq);
+    out.seconds = static_cast<float>(samples.size()) / static_cast<float>(format.freq);
     int crossings = 0;
-    const std::size_t window = std::min(samples.size(), static_cast<std::size_t>(spec.freq / 20));
+    const std::size_t window = std::min(samples.size(), static_cast<std::size_t>(format.freq / 20));
     for (std::size_t i = 0; i < samples.size(); ++i) {
       out.peak = std::max(out.peak, std::abs(static_cast<int>(samples[i])));
       if (i > 0 && i < window && samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
     }
-    out.pitch = static_cast<float>(crossings) / (static_cast<float>(window) / static_cast<float>(spec.freq));
+    out.pitch = static_cast<float>(crossings) / (static_cast<float>(window) / static_cast<float>(format.freq));
     return out;
   };
   Wav hit = read(audio->m_Hit->filePath());
