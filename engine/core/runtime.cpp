@@ -211,36 +211,29 @@ void Runtime::RunHooks(Phase phase) {
 
 // ---------------------------------------------------------------- application notices
 
-void Runtime::NotifyPause(bool paused) {
+template <class F>
+void Runtime::ForEachAwakeComponent(F&& fn) {
   BusyScope busy(*this);
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (c && c->awoken_ && !c->destroyed_ && c->owner_ && c->owner_->activeInHierarchy())
-      GuardedCall([&] { c->OnApplicationPause(paused); });
+      GuardedCall([&] { fn(c); });
   }
 }
 
+void Runtime::NotifyPause(bool paused) {
+  ForEachAwakeComponent([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
 void Runtime::NotifyFocus(bool focused) {
-  BusyScope busy(*this);
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->awoken_ && !c->destroyed_ && c->owner_ && c->owner_->activeInHierarchy())
-      GuardedCall([&] { c->OnApplicationFocus(focused); });
-  }
+  ForEachAwakeComponent([focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 void Runtime::NotifyQuit() {
   if (quitting) return;
   quitting = true;
-  BusyScope busy(*this);
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->awoken_ && !c->destroyed_ && c->owner_ && c->owner_->activeInHierarchy())
-      GuardedCall([&] { c->OnApplicationQuit(); });
-  }
+  ForEachAwakeComponent([](Component* c) { c->OnApplicationQuit(); });
 }
 
 // ---------------------------------------------------------------- registration

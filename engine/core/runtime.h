@@ -142,6 +142,9 @@ class Runtime {
   void RunPendingStarts();
   template <class F>
   void ForEachLiveComponent(F&& fn);
+  // Every awoken component on an active object (enabled or not): application notices.
+  template <class F>
+  void ForEachAwakeComponent(F&& fn);
   void CarryOutDestroys();
   void CarryOutSceneLoad();
   void DestroyNow(GameObject* obj);

@@ -84,9 +84,9 @@ void SequenceCore::ApplyCycle(int loop, double local) {
   RenderTimeline(to, epoch);
 }
 
-bool SequenceCore::RenderTimeline(double to, std::uint64_t epoch) {
+void SequenceCore::RenderTimeline(double to, std::uint64_t epoch) {
   const double from = cursor_;
-  if (to == from && !fresh_) return true;
+  if (to == from && !fresh_) return;
   // Callbacks fire once as the cursor passes them: (from, to] forwards, [to, from) backwards,
   // both shifted by the epsilon so that consecutive steps share their bounds.
   constexpr double eps = kTimeEpsilon;
@@ -99,11 +99,11 @@ bool SequenceCore::RenderTimeline(double to, std::uint64_t epoch) {
         if (it.end < from - eps) continue;
         if (!it.tween->TargetsAlive()) {
           Root()->KillSilently();
-          return false;
+          return;
         }
         it.tween->Render(std::max(0.0, std::min(to, it.end) - it.start));
       }
-      if (Stale(epoch)) return false;
+      if (Stale(epoch)) return;
     }
   } else {
     for (auto i = items_.size(); i-- > 0;) {
@@ -115,16 +115,15 @@ bool SequenceCore::RenderTimeline(double to, std::uint64_t epoch) {
         if (it.end < to - eps || !it.tween->started()) continue;
         if (!it.tween->TargetsAlive()) {
           Root()->KillSilently();
-          return false;
+          return;
         }
         it.tween->Render(std::max(0.0, to - it.start));
       }
-      if (Stale(epoch)) return false;
+      if (Stale(epoch)) return;
     }
   }
   cursor_ = to;
   fresh_ = false;
-  return true;
 }
 
 void SequenceCore::BeginCycle(int /*loop*/) {

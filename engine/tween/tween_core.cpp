@@ -9,6 +9,15 @@
 
 namespace engine::detail {
 
+namespace {
+// True (with a warning) when t sits inside a sequence, which drives it instead.
+bool RefusedInSequence(const TweenCore& t, const char* what) {
+  if (!t.nested()) return false;
+  Log::Warning(std::string("Tween.") + what + ": a tween inside a sequence follows its sequence");
+  return true;
+}
+}  // namespace
+
 void TweenCore::BindTarget(GameObject* obj) {
   targetKey_ = obj;
   targetObject_ = ObjectRef(obj);
@@ -184,10 +193,7 @@ void TweenCore::KillSilently() {
 
 void TweenCore::Complete() {
   if (!active_ || endless() || completing_) return;
-  if (parent_) {
-    Log::Warning("Tween.Complete: a tween inside a sequence follows its sequence");
-    return;
-  }
+  if (RefusedInSequence(*this, "Complete")) return;
   delayDone_ = true;
   completing_ = true;
   Render(FullDuration());
@@ -199,10 +205,7 @@ void TweenCore::Complete() {
 
 void TweenCore::Goto(double to, bool andPlay) {
   if (!active_) return;
-  if (parent_) {
-    Log::Warning("Tween.Goto: a tween inside a sequence follows its sequence");
-    return;
-  }
+  if (RefusedInSequence(*this, "Goto")) return;
   delayDone_ = true;
   delayElapsed_ = delay;
   Render(std::max(0.0, to));
@@ -213,10 +216,7 @@ void TweenCore::Goto(double to, bool andPlay) {
 
 void TweenCore::Restart(bool includeDelay) {
   if (!active_) return;
-  if (parent_) {
-    Log::Warning("Tween.Restart: a tween inside a sequence follows its sequence");
-    return;
-  }
+  if (RefusedInSequence(*this, "Restart")) return;
   ++epoch_;
   Rewind();
   delayDone_ = !includeDelay;

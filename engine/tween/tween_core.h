@@ -248,7 +248,7 @@ class SequenceCore final : public TweenCore {
     std::function<void()> callback;
   };
   void AddItem(Item item);
-  bool RenderTimeline(double to, std::uint64_t epoch);
+  void RenderTimeline(double to, std::uint64_t epoch);
 
   std::vector<Item> items_;  // ordered by start, insertion order within equal starts
   double lastInsert_ = 0.0;

@@ -8,9 +8,11 @@ namespace engine {
 namespace {
 const std::string kNoId;
 
-void WarnIfNested(const detail::TweenCore& core, const char* setting) {
-  if (core.nested() || core.started())
-    Log::Warning(std::string("Tween.") + setting + ": set it before the tween starts or joins a sequence");
+// True (with a warning) when the setting comes too late to take effect.
+bool WarnIfNested(const detail::TweenCore& core, const char* setting) {
+  if (!core.nested() && !core.started()) return false;
+  Log::Warning(std::string("Tween.") + setting + ": set it before the tween starts or joins a sequence");
+  return true;
 }
 }  // namespace
 
@@ -201,13 +203,7 @@ template class TweenHandle<Tween>;
 template class TweenHandle<Sequence>;
 
 Tween& Tween::From(bool relative) {
-  if (core_) {
-    if (core_->started() || core_->nested()) {
-      Log::Warning("Tween.From: set it before the tween starts or joins a sequence");
-    } else {
-      core_->MakeFrom(relative);
-    }
-  }
+  if (core_ && !WarnIfNested(*core_, "From")) core_->MakeFrom(relative);
   return *this;
 }
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "engine/tween/tween.h"
 
@@ -7,15 +8,18 @@ namespace engine {
 namespace {
 TweenManager* g_current = nullptr;
 
+// A tween the manager drives itself: alive and not inside a sequence.
+bool TopLevel(const detail::TweenCore& t) { return t.active() && !t.nested(); }
+
 bool Matches(const detail::TweenCore& t, const TweenKey& key) {
-  if (!t.active() || t.nested()) return false;
+  if (!TopLevel(t)) return false;
   if (key.target) return t.targetKey() == key.target && t.TargetsAlive();
   return !key.id.empty() && t.id == key.id;
 }
 
-// Runs fn on every top-level tween matching key that exists now; returns how many.
-template <class F>
-int ForEachMatching(const TweenKey& key, F&& fn) {
+// Runs fn on every top-level tween that exists now and passes select; returns how many.
+template <class Select, class F>
+int ForEachTopLevel(Select&& select, F&& fn) {
   TweenManager* m = TweenManager::Current();
   if (!m) return 0;
   int count = 0;
@@ -23,12 +27,20 @@ int ForEachMatching(const TweenKey& key, F&& fn) {
   for (std::size_t i = 0, n = list.size(); i < n; ++i) {
     // Raw pointer: callbacks may grow the list, but nothing leaves it before the next step.
     detail::TweenCore* t = list[i].get();
-    if (!Matches(*t, key)) continue;
+    if (!TopLevel(*t) || !select(*t)) continue;
     fn(*t);
     ++count;
   }
   return count;
 }
+
+template <class F>
+int ForEachMatching(const TweenKey& key, F&& fn) {
+  return ForEachTopLevel([&key](const detail::TweenCore& t) { return Matches(t, key); }, std::forward<F>(fn));
+}
+
+bool Any(const detail::TweenCore&) { return true; }
+void Count(detail::TweenCore&) {}
 }  // namespace
 
 TweenManager::TweenManager(Runtime& runtime) : runtime_(runtime) {
@@ -55,7 +67,7 @@ void TweenManager::Step() {
   // Tweens added by callbacks during this loop sit past n and start at the next step.
   for (std::size_t i = 0, n = tweens_.size(); i < n; ++i) {
     detail::TweenCore* t = tweens_[i].get();
-    if (!t->active() || t->nested()) continue;
+    if (!TopLevel(*t)) continue;
     if (!t->TargetsAlive()) {
       t->KillSilently();
       continue;
@@ -63,7 +75,7 @@ void TweenManager::Step() {
     if (!t->playing() || t->complete()) continue;
     t->Advance(t->unscaled ? unscaled : scaled);
   }
-  std::erase_if(tweens_, [](const auto& t) { return !t->active() || t->nested(); });
+  std::erase_if(tweens_, [](const auto& t) { return !TopLevel(*t); });
 }
 
 namespace detail {
@@ -99,17 +111,7 @@ int Play(TweenKey key) {
 }
 
 int KillAll(bool complete) {
-  TweenManager* m = TweenManager::Current();
-  if (!m) return 0;
-  int count = 0;
-  const auto& list = m->tweens();
-  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-    detail::TweenCore* t = list[i].get();
-    if (!t->active() || t->nested()) continue;
-    t->Kill(complete);
-    ++count;
-  }
-  return count;
+  return ForEachTopLevel(Any, [complete](detail::TweenCore& t) { t.Kill(complete); });
 }
 
 bool IsTweening(TweenKey key, bool onlyPlaying) {
@@ -123,22 +125,10 @@ bool IsTweening(TweenKey key, bool onlyPlaying) {
 }
 
 int TotalPlayingTweens() {
-  TweenManager* m = TweenManager::Current();
-  if (!m) return 0;
-  int count = 0;
-  for (const auto& t : m->tweens())
-    if (t->active() && !t->nested() && t->playing() && !t->complete()) ++count;
-  return count;
+  return ForEachTopLevel([](const detail::TweenCore& t) { return t.playing() && !t.complete(); }, Count);
 }
 
-int TotalActiveTweens() {
-  TweenManager* m = TweenManager::Current();
-  if (!m) return 0;
-  int count = 0;
-  for (const auto& t : m->tweens())
-    if (t->active() && !t->nested()) ++count;
-  return count;
-}
+int TotalActiveTweens() { return ForEachTopLevel(Any, Count); }
 
 }  // namespace DOTween
 

@@ -60,11 +60,16 @@ Vec2 CanvasToScreen(const Canvas& canvas, Vec2 canvasPoint) {
   return {c.x + canvasPoint.x * s, c.y + canvasPoint.y * s};
 }
 
-Vec2 LocalToCanvas(const Transform& t, const Canvas& canvas, Vec2 local) {
-  Vec3 pos = t.position();
-  Vec3 scale = t.lossyScale();
-  Vec2 v = ui_detail::Rotate({local.x * scale.x, local.y * scale.y}, t.worldRotationZ());
+namespace {
+// A point given in a transform's local space, with its world placement read once by the caller.
+Vec2 PlacedToCanvas(const Canvas& canvas, Vec3 pos, Vec3 scale, float rot, Vec2 local) {
+  Vec2 v = ui_detail::Rotate({local.x * scale.x, local.y * scale.y}, rot);
   return WorldToCanvas(canvas, {pos.x + v.x, pos.y + v.y, pos.z});
+}
+}  // namespace
+
+Vec2 LocalToCanvas(const Transform& t, const Canvas& canvas, Vec2 local) {
+  return PlacedToCanvas(canvas, t.position(), t.lossyScale(), t.worldRotationZ(), local);
 }
 
 std::array<Vec2, 4> RectCorners(const Transform& t, const Canvas& canvas) {
@@ -77,10 +82,7 @@ std::array<Vec2, 4> RectCorners(const Transform& t, const Canvas& canvas) {
   float y0 = -t.pivot.y * h;
   const Vec2 local[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
   std::array<Vec2, 4> out;
-  for (std::size_t i = 0; i < 4; ++i) {
-    Vec2 v = ui_detail::Rotate({local[i].x * scale.x, local[i].y * scale.y}, rot);
-    out[i] = WorldToCanvas(canvas, {pos.x + v.x, pos.y + v.y, pos.z});
-  }
+  for (std::size_t i = 0; i < 4; ++i) out[i] = PlacedToCanvas(canvas, pos, scale, rot, local[i]);
   return out;
 }
 
