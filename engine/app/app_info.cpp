@@ -75,23 +75,6 @@ bool IsUuid(const std::string& text) {
   return true;
 }
 
-// A random (version 4) UUID.
-std::string NewUuid() {
-  std::random_device device;
-  unsigned char bytes[16] = {};
-  for (auto& b : bytes) b = static_cast<unsigned char>(device() & 0xff);
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
-  static const char* digits = "0123456789abcdef";
-  std::string text;
-  for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    text += digits[bytes[i] >> 4];
-    text += digits[bytes[i] & 0x0f];
-  }
-  return text;
-}
-
 // The id kept in "<dir>/device-id", made and written on first use.
 std::string LoadOrCreateDeviceId(const std::string& dir) {
   std::string file = dir + "/device-id";
@@ -125,6 +108,23 @@ std::string OsReleaseField(const std::string& text, const std::string& name) {
 }
 
 }  // namespace
+
+// A random (version 4) UUID.
+std::string NewUuid() {
+  std::random_device device;
+  unsigned char bytes[16] = {};
+  for (auto& b : bytes) b = static_cast<unsigned char>(device() & 0xff);
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
+  static const char* digits = "0123456789abcdef";
+  std::string text;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    text += digits[bytes[i] >> 4];
+    text += digits[bytes[i] & 0x0f];
+  }
+  return text;
+}
 
 const std::string& version() {
   static const std::string value = "1.0.0";

@@ -116,7 +116,6 @@ void Audio::PlayMusic(const std::shared_ptr<AudioClip>& clip, bool loop) {
   StopMusic();
   if (!clip) return;
   music_ = clip;
-  musicLoop_ = loop;
   bool decoded = mixerOpen_ && clip->data()->Decode(clip->filePath());
   musicVoice_ = Voice{-1, ++lastSerial_, now(), clip->data()->length, loop};
   if (silent_ || !decoded) return;

@@ -96,7 +96,6 @@ class Audio {
   bool mixerOpen_ = false;
   std::shared_ptr<AudioClip> music_;
   Voice musicVoice_;
-  bool musicLoop_ = false;
   float musicVolume_ = 1.0f;
   float effectsVolume_ = 1.0f;
   bool musicMuted_ = false;

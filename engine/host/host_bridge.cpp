@@ -88,8 +88,6 @@ void HostBridge::SetActivityClass(const std::string& className) {
   activityClass_ = className;
 }
 
-bool HostBridge::HasClass(const std::string& className) const { return classes_.count(className) > 0; }
-
 std::string HostBridge::CallStatic(const std::string& className, const std::string& method,
                                    const HostArgs& args) const {
   auto cls = Find(className);

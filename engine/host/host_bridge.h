@@ -88,7 +88,6 @@ class HostBridge {
   void DefineStatic(const std::string& className, const std::string& method, HostMethod fn);
   void DefineMethod(const std::string& className, const std::string& method, HostMethod fn);
   void SetActivityClass(const std::string& className);
-  bool HasClass(const std::string& className) const;
 
   std::string CallStatic(const std::string& className, const std::string& method,
                          const HostArgs& args = {}) const;

@@ -84,7 +84,7 @@ HostSettings HostSettings::Load(const std::string& path) {
     complete = false;
   }
   if (s.oaid.empty()) {
-    s.oaid = RandomUuid();
+    s.oaid = AppInfo::NewUuid();
     complete = false;
   }
   if (!complete) s.Save(path);

@@ -77,13 +77,4 @@ std::string RandomHex(int digits) {
   return out;
 }
 
-std::string RandomUuid() {
-  std::string hex = RandomHex(32);
-  // Version 4, variant 10xx.
-  hex[12] = '4';
-  hex[16] = "89ab"[std::string("0123456789abcdef").find(hex[16]) & 3];
-  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
-         hex.substr(16, 4) + "-" + hex.substr(20);
-}
-
 }  // namespace engine

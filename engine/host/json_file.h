@@ -4,7 +4,6 @@
 //   engine::WriteJsonFile(path, json)   atomic: a temporary file renamed over the old one; false + error log
 //   engine::MoveAside(path)             "<path>.damaged-<unix time>", reported in the log
 //   engine::RandomHex(digits)           lower-case hexadecimal digits from the system's random source
-//   engine::RandomUuid()                a random (version 4) UUID, lower case with hyphens
 #pragma once
 
 #include <optional>
@@ -24,6 +23,5 @@ JsonFileRead ReadJsonFile(const std::string& path);
 bool WriteJsonFile(const std::string& path, const nlohmann::json& value);
 void MoveAside(const std::string& path);
 std::string RandomHex(int digits);
-std::string RandomUuid();
 
 }  // namespace engine

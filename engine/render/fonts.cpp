@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/log/log.h"
+#include "engine/render/sdl_util.h"
 #include "engine/resources/resources.h"
 
 namespace engine::render_detail {
@@ -130,20 +131,11 @@ const GlyphRunCache::Entry& GlyphRunCache::Get(FontLibrary& fonts, const std::st
 }
 
 void GlyphRunCache::Prune(int frame, int maxAge) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame - it->second.lastFrame > maxAge) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DestroyTexturesIf(entries_, [frame, maxAge](const Entry& e) { return frame - e.lastFrame > maxAge; });
 }
 
 void GlyphRunCache::Clear() {
-  for (auto& [key, e] : entries_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
-  entries_.clear();
+  DestroyTexturesIf(entries_, [](const Entry&) { return true; });
 }
 
 }  // namespace engine::render_detail

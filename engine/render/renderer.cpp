@@ -10,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer_impl.h"
+#include "engine/render/sdl_util.h"
 
 namespace engine {
 namespace {
@@ -250,8 +251,7 @@ bool Renderer::SavePNG(const std::string& path) {
     Log::Error("SavePNG: no frame to save to " + path);
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
-                                                      image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = render_detail::WrapRGBA(image.rgba.data(), image.width, image.height);
   bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
   if (!ok) Log::Error("SavePNG " + path + " failed: " + IMG_GetError());
   if (s) SDL_FreeSurface(s);
@@ -305,8 +305,7 @@ std::vector<std::uint8_t> EncodePNG(const ImageRGBA& image) {
     Log::Error("EncodePNG: image data does not match its size");
     return out;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                      image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = render_detail::WrapRGBA(image.rgba.data(), image.width, image.height);
   if (!s) return out;
   VectorWriter writer{&out, 0};
   SDL_RWops* rw = SDL_AllocRW();

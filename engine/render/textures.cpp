@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/log/log.h"
+#include "engine/render/sdl_util.h"
 #include "engine/ui/sprite.h"
 
 namespace engine::render_detail {
@@ -11,8 +12,7 @@ namespace {
 
 SDL_Surface* LoadSurface(const Sprite& sprite) {
   if (!sprite.pixels().empty()) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(sprite.pixels().data()), sprite.width(),
-                                              sprite.height(), 32, sprite.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    return WrapRGBA(sprite.pixels().data(), sprite.width(), sprite.height());
   }
   if (sprite.filePath().empty()) return nullptr;
   return IMG_Load(sprite.filePath().c_str());
@@ -43,20 +43,11 @@ SDL_Texture* SpriteTextures::Get(const std::shared_ptr<Sprite>& sprite) {
 }
 
 void SpriteTextures::PruneReleased() {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.sprite.expired()) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DestroyTexturesIf(entries_, [](const Entry& e) { return e.sprite.expired(); });
 }
 
 void SpriteTextures::Clear() {
-  for (auto& [id, e] : entries_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
-  entries_.clear();
+  DestroyTexturesIf(entries_, [](const Entry&) { return true; });
 }
 
 }  // namespace engine::render_detail

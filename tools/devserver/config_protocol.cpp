@@ -4,9 +4,8 @@
 #include <sstream>
 
 namespace devserver {
-namespace {
 
-bool ReadFile(const std::string& path, std::string& text) {
+bool ReadConfigFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream buffer;
@@ -14,8 +13,6 @@ bool ReadFile(const std::string& path, std::string& text) {
   text = buffer.str();
   return true;
 }
-
-}  // namespace
 
 void RegisterConfigProtocol(httplib::Server& server, ConfigProtocolSettings settings) {
   server.Get("/config", [settings](const httplib::Request& req, httplib::Response& res) {
@@ -28,7 +25,7 @@ void RegisterConfigProtocol(httplib::Server& server, ConfigProtocolSettings sett
       return;
     }
     std::string text;
-    if (!ReadFile(settings.configFile, text)) {
+    if (!ReadConfigFile(settings.configFile, text)) {
       res.status = 500;
       res.set_content("{\"error\":\"configuration file unreadable\"}", "application/json");
       settings.log->Record("config", req, res.status, detail + " (cannot read " + settings.configFile + ")");

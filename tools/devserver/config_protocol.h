@@ -2,6 +2,7 @@
 // from the configuration file at each request (so edits show at once), as it is.
 //
 //   RegisterConfigProtocol(server, {configFile, mode, log})
+//   ReadConfigFile(path, text)        false when the file cannot be read
 #pragma once
 
 #include <httplib.h>
@@ -20,5 +21,6 @@ struct ConfigProtocolSettings {
 };
 
 void RegisterConfigProtocol(httplib::Server& server, ConfigProtocolSettings settings);
+bool ReadConfigFile(const std::string& path, std::string& text);
 
 }  // namespace devserver

@@ -4,12 +4,9 @@
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -30,14 +27,12 @@ constexpr const char* kHost = "127.0.0.1";
 
 // Warns (without refusing) when the configuration file is missing or not JSON.
 void CheckConfigFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!devserver::ReadConfigFile(path, text)) {
     std::cerr << "warning: configuration file " << path << " cannot be read; /config will answer 500" << std::endl;
     return;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (nlohmann::json::parse(text.str(), nullptr, false).is_discarded())
+  if (nlohmann::json::parse(text, nullptr, false).is_discarded())
     std::cerr << "warning: configuration file " << path << " is not valid JSON; it is served as it is" << std::endl;
 }
 
