@@ -18,6 +18,12 @@ bool FillPairs(const std::vector<std::string>& list, std::map<std::string, std::
   return true;
 }
 
+std::optional<std::string> MappedName(const std::map<std::string, std::string>& dict, const std::string& name) {
+  const auto it = dict.find(name);
+  if (it == dict.end()) return std::nullopt;
+  return it->second;
+}
+
 }  // namespace
 
 AppConfig* AppConfig::Instance() {
@@ -98,15 +104,11 @@ std::string AppConfig::GetChannelID() {
 }
 
 std::optional<std::string> AppConfig::GetThinkingdatEvent(const std::string& eventName) const {
-  const auto it = thinkingdatEventDict.find(eventName);
-  if (it == thinkingdatEventDict.end()) return std::nullopt;
-  return it->second;
+  return MappedName(thinkingdatEventDict, eventName);
 }
 
 std::optional<std::string> AppConfig::GetTrackingIOEvent(const std::string& eventName) const {
-  const auto it = trackingIOEventDict.find(eventName);
-  if (it == trackingIOEventDict.end()) return std::nullopt;
-  return it->second;
+  return MappedName(trackingIOEventDict, eventName);
 }
 
 void AppConfig::init() {

@@ -44,7 +44,6 @@
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/net/http_client.h"
-#include "engine/resources/resources.h"
 #include "engine/store/player_prefs.h"
 #include "platform/game_utils.h"
 
@@ -204,10 +203,8 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     return pending;
   }
 
-  // The packaged configuration text, "" when missing.
-  std::string loadLocalGameConfig() const {
-    return engine::Resources::LoadText(GameConfigHelper::kLocalConfigPath).value_or("");
-  }
+  // The packaged configuration text, "" when missing (read once, shared with the ad fallback).
+  std::string loadLocalGameConfig() const { return GameConfigHelper::GetLocalAdConfigJson(); }
 
   // Parses text as a group, consults the outside source, chooses and stores the entry.
   engine::Routine ParseConfig(std::string text) {

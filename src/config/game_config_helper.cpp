@@ -58,7 +58,7 @@ std::optional<AdConfig> GameConfigHelper::GetLocalAdConfig() {
   if (ads == entry->end() || !ads->is_array() || ads->empty() || !(*ads)[0].is_object()) return std::nullopt;
   try {
     AdConfig config;
-    config.FromJson(nlohmann::json::parse((*ads)[0].dump()));
+    config.FromJson((*ads)[0]);
     return config;
   } catch (const nlohmann::json::exception& e) {
     engine::Log::Warning(std::string("GameConfigHelper: packaged ad configuration unusable: ") + e.what());

@@ -2,6 +2,7 @@
 //
 //   ReadJson::GetT<T>(name)         the resource "Json/" + name read into a T (T::FromJson);
 //                                   nullopt when it is missing or not JSON (logged)
+//   ReadJson::GetAt<T>(path)        the same for any resource path
 //   DataJsonBase<T, Self>           a table record: Data, the rows (none until set or added)
 //     AddData(row)                  appends row, creating the list on first use
 //     Clone()                       a Self whose rows are each row's Clone(); nullopt when Data
@@ -24,7 +25,11 @@ class ReadJson {
  public:
   template <class T>
   static std::optional<T> GetT(const std::string& name) {
-    const std::string path = "Json/" + name;
+    return GetAt<T>("Json/" + name);
+  }
+
+  template <class T>
+  static std::optional<T> GetAt(const std::string& path) {
     if (!engine::Resources::Exists(path)) return std::nullopt;
     std::optional<nlohmann::json> json = engine::Resources::LoadJson(path);
     if (!json) return std::nullopt;

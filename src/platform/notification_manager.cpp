@@ -57,18 +57,18 @@ bool NotificationManager::Init() {
 
 bool NotificationManager::Init(const NotificationSettings& settings) {
   lastError_.clear();
-  // 1. Switched off: what was scheduled before stays.
+  // Switched off: what was scheduled before stays.
   if (!settings.notificationOn) {
     engine::Log::Info("CloseNotification");
     return true;
   }
-  // 2.
+  // Switched on: what was scheduled before goes.
   engine::Log::Info("OpenNotification");
   LocalNotificationService* service = LocalNotificationService::Current();
   if (!service) return Fail("no local notification service");
   service->CancelAllNotifications();
 
-  // 3. Entries by weekday, in file order.
+  // Entries by weekday, in file order.
   const std::string code = lang();
   std::string error;
   std::optional<NotificationTexts> texts = ReadNotificationTexts(code, &error);
@@ -76,11 +76,11 @@ bool NotificationManager::Init(const NotificationSettings& settings) {
   std::map<int, std::vector<NotificationEntry>> byDay;
   for (const NotificationEntry& entry : texts->weekDays) byDay[entry.dayOfWeek].push_back(entry);
 
-  // 4.
+  // The channel, on a clean slate.
   service->CancelAllNotifications();
   service->RegisterNotificationChannel({ChannelId, ChannelName, ChannelDescription, ChannelImportance});
 
-  // 5. The 7 days from today; entries 5 seconds ahead or less wait for their next weekly turn.
+  // The 7 days from today; entries 5 seconds ahead or less wait for their next weekly turn.
   const WallTime now = Now();
   const auto week = std::chrono::seconds(std::chrono::days(RepeatDays));
   for (int day = 0; day < RepeatDays; ++day) {
@@ -98,7 +98,7 @@ bool NotificationManager::Init(const NotificationSettings& settings) {
     }
   }
 
-  // 6.
+  // A test notification, when asked for.
   if (settings.testNotificationTime >= 0) {
     const WallTime fire = now + std::chrono::seconds(settings.testNotificationTime);
     service->SendNotification({"测试标题", "测试内容", SmallIcon, LargeIcon, fire, std::chrono::seconds(0)}, ChannelId);

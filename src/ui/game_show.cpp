@@ -35,22 +35,17 @@ void GameShow::Init() {
   Hide();
 }
 
-void GameShow::In() {
-  for (const auto& item : m_ShowList)
-    if (item.m_Object) item.m_Object->transform.localPosition = item.m_StartValue;
-  for (const auto& item : m_ShowAphlaList)
-    if (item.m_Object) ApplyColour(item.m_Object, item.m_StartColor);
-  for (const auto& item : m_ShowScaleList)
-    if (item.m_Object) item.m_Object->transform.localScale = item.m_StartScale;
-}
+void GameShow::In() { SetItems(true); }
 
-void GameShow::Out() {
+void GameShow::Out() { SetItems(false); }
+
+void GameShow::SetItems(bool shown) {
   for (const auto& item : m_ShowList)
-    if (item.m_Object) item.m_Object->transform.localPosition = item.m_EndValue;
+    if (item.m_Object) item.m_Object->transform.localPosition = shown ? item.m_StartValue : item.m_EndValue;
   for (const auto& item : m_ShowAphlaList)
-    if (item.m_Object) ApplyColour(item.m_Object, item.m_EndColor);
+    if (item.m_Object) ApplyColour(item.m_Object, shown ? item.m_StartColor : item.m_EndColor);
   for (const auto& item : m_ShowScaleList)
-    if (item.m_Object) item.m_Object->transform.localScale = item.m_EndScale;
+    if (item.m_Object) item.m_Object->transform.localScale = shown ? item.m_StartScale : item.m_EndScale;
 }
 
 void GameShow::Show() { gameObject()->SetActive(true); }
@@ -76,6 +71,35 @@ void GameShow::StartTimer(float seconds, std::function<void()> done) {
   engine::DOLocalMove(gameObject(), m_Position, seconds).OnComplete(std::move(done));
 }
 
+float GameShow::TweenItems(bool shown) {
+  const float d = m_Dealy;
+  const engine::Ease ease = shown ? m_inEase : m_outEase;
+  // The fade of a closing starts 0.2 s late.
+  const float fadeDelay = shown ? 0.0f : 0.2f;
+  float t = 0.0f;
+  for (const auto& item : m_ShowList) {
+    if (!item.m_Object) continue;
+    engine::DOLocalMove(item.m_Object, shown ? item.m_StartValue : item.m_EndValue, item.m_Time)
+        .SetEase(ease)
+        .SetDelay(item.m_Delay + d);
+    t = std::max(t, item.m_Time + item.m_Delay + d);
+  }
+  for (const auto& item : m_ShowAphlaList) {
+    if (!item.m_Object) continue;
+    TweenColour(item.m_Object, shown ? item.m_StartColor : item.m_EndColor, item.m_Time, item.m_Delay + fadeDelay + d,
+                ease);
+    t = std::max(t, item.m_Time + item.m_Delay + fadeDelay + d);
+  }
+  for (const auto& item : m_ShowScaleList) {
+    if (!item.m_Object) continue;
+    engine::DOScale(item.m_Object, shown ? item.m_StartScale : item.m_EndScale, item.m_Time)
+        .SetEase(shown ? engine::Ease::InOutBack : engine::Ease::InBack)
+        .SetDelay(item.m_Delay + d);
+    t = std::max(t, item.m_Time + item.m_Delay + d);
+  }
+  return t;
+}
+
 void GameShow::FadeIn(CallBack callBack) {
   if (tweener_ && uiState_) return;
   tweener_ = true;
@@ -83,25 +107,7 @@ void GameShow::FadeIn(CallBack callBack) {
   Out();
   Show();
   m_FadeInCallBack = std::move(callBack);
-  const float d = m_Dealy;
-  float t = 0.0f;
-  for (const auto& item : m_ShowList) {
-    if (!item.m_Object) continue;
-    engine::DOLocalMove(item.m_Object, item.m_StartValue, item.m_Time).SetEase(m_inEase).SetDelay(item.m_Delay + d);
-    t = std::max(t, item.m_Time + item.m_Delay + d);
-  }
-  for (const auto& item : m_ShowAphlaList) {
-    if (!item.m_Object) continue;
-    TweenColour(item.m_Object, item.m_StartColor, item.m_Time, item.m_Delay + d, m_inEase);
-    t = std::max(t, item.m_Time + item.m_Delay + d);
-  }
-  for (const auto& item : m_ShowScaleList) {
-    if (!item.m_Object) continue;
-    engine::DOScale(item.m_Object, item.m_StartScale, item.m_Time)
-        .SetEase(engine::Ease::InOutBack)
-        .SetDelay(item.m_Delay + d);
-    t = std::max(t, item.m_Time + item.m_Delay + d);
-  }
+  const float t = TweenItems(true);
   StartTimer(t, [this] {
     CallBack done = std::move(m_FadeInCallBack);
     m_FadeInCallBack = nullptr;
@@ -114,23 +120,7 @@ void GameShow::FadeOut(CallBack callBack) {
   if (tweener_ && !uiState_) return;
   m_FadeOutCallBack = std::move(callBack);
   tweener_ = true;
-  const float d = m_Dealy;
-  float t = 0.0f;
-  for (const auto& item : m_ShowList) {
-    if (!item.m_Object) continue;
-    engine::DOLocalMove(item.m_Object, item.m_EndValue, item.m_Time).SetEase(m_outEase).SetDelay(item.m_Delay + d);
-    t = std::max(t, item.m_Time + item.m_Delay + d);
-  }
-  for (const auto& item : m_ShowAphlaList) {
-    if (!item.m_Object) continue;
-    TweenColour(item.m_Object, item.m_EndColor, item.m_Time, item.m_Delay + 0.2f + d, m_outEase);
-    t = std::max(t, item.m_Time + item.m_Delay + 0.2f + d);
-  }
-  for (const auto& item : m_ShowScaleList) {
-    if (!item.m_Object) continue;
-    engine::DOScale(item.m_Object, item.m_EndScale, item.m_Time).SetEase(engine::Ease::InBack).SetDelay(item.m_Delay + d);
-    t = std::max(t, item.m_Time + item.m_Delay + d);
-  }
+  const float t = TweenItems(false);
   uiState_ = false;
   StartTimer(t, [this] {
     CallBack done = std::move(m_FadeOutCallBack);

@@ -85,4 +85,6 @@ class GameShow : public engine::Component {
 
  private:
   void StartTimer(float seconds, std::function<void()> done);
+  void SetItems(bool shown);     // every item jumps to its shown / hidden value
+  float TweenItems(bool shown);  // tweens every item; answers when the last one is done
 };

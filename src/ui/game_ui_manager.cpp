@@ -1,5 +1,7 @@
 #include "ui/game_ui_manager.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "engine/tween/tween.h"
@@ -10,8 +12,7 @@ namespace {
 
 bool Shown(const GameShow* panel) { return panel && panel->UIState(); }
 
-template <class Panel>
-void OpenPanel(Panel* panel, GameUIManager::CallBack callback, float dealy) {
+void OpenPanel(GameShow* panel, GameUIManager::CallBack callback, float dealy) {
   if (panel) panel->Open(std::move(callback), dealy);
 }
 
@@ -20,19 +21,19 @@ void OpenPanel(Panel* panel, GameUIManager::CallBack callback, float dealy) {
 void GameUIManager::Init() {
   MonoSingleton::Init();
   if (m_Course) m_Course->Init();
-  GameShow* panels[] = {m_Home, m_Continue, m_Pause, m_GameOver, m_Pop, m_Achievement, m_gameOverWatch};
-  for (GameShow* panel : panels)
+  for (GameShow* panel : CountedPanels())
     if (panel) panel->Init();
+  if (m_gameOverWatch) m_gameOverWatch->Init();
 }
 
 void GameUIManager::OpenHomePanel(CallBack callback, float dealy) {
-  OpenPanel(m_Home, callback, 0.0f);
+  OpenPanel(m_Home, std::move(callback), 0.0f);
   // The video-waiting overlay ignores callback and delay.
   if (m_gameOverWatch) m_gameOverWatch->Close(nullptr, dealy);
 }
 
 void GameUIManager::OpenGameOverPanel(CallBack callback, float dealy) {
-  OpenPanel(m_GameOver, callback, dealy);
+  OpenPanel(m_GameOver, std::move(callback), dealy);
   if (m_gameOverWatch) m_gameOverWatch->Close(nullptr, dealy);
 }
 
@@ -54,14 +55,17 @@ void GameUIManager::SetAchievementText(const std::string& txt) {
 }
 
 void GameUIManager::CloseCurrentPanel(CallBack callback, float dealy) {
-  GameShow* panels[] = {m_Home, m_Continue, m_Pause, m_GameOver, m_Pop, m_Achievement};
-  for (GameShow* panel : panels)
+  for (GameShow* panel : CountedPanels())
     if (Shown(panel)) panel->Close(callback, dealy);
 }
 
+std::array<GameShow*, 6> GameUIManager::CountedPanels() const {
+  return {m_Home, m_Continue, m_Pause, m_GameOver, m_Pop, m_Achievement};
+}
+
 bool GameUIManager::UIState() const {
-  return Shown(m_Home) || Shown(m_Continue) || Shown(m_Pause) || Shown(m_GameOver) || Shown(m_Pop) ||
-         Shown(m_Achievement);
+  const auto panels = CountedPanels();
+  return std::any_of(panels.begin(), panels.end(), Shown);
 }
 
 bool GameUIManager::IsHomeOrGmaeOver() const { return Shown(m_GameOver) || Shown(m_Home); }

@@ -18,6 +18,7 @@
 // Missing panels are skipped (and count as not shown).
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -67,4 +68,8 @@ class GameUIManager : public Toolkit::MonoSingleton<GameUIManager>, public GameO
   void StopCourse();
 
   void ShowGameOverMoneyAnim(bool isDouble, int num) override;
+
+ private:
+  // Home, continue, pause, game-over, pop, achievement: the panels UIState() counts.
+  std::array<GameShow*, 6> CountedPanels() const;
 };

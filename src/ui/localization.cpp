@@ -111,6 +111,5 @@ const char* Localization::LanguageEnumName(LanguageEnum language) {
 }
 
 bool Localization::IsChineseSystemLanguage() {
-  const std::string language = engine::AppInfo::systemLanguage();
-  return language == "Chinese" || language == "ChineseSimplified";
+  return LanguageFromSystemLanguage(engine::AppInfo::systemLanguage()) == LanguageEnum::ChineseSimplified;
 }

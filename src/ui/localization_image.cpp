@@ -11,40 +11,28 @@ std::string LocalizedSpritePath(const std::string& path, const std::string& spri
   return folder + "/" + spriteName + "_" + Localization::LanguageEnumName(language);
 }
 
-void LocalizationImage::OnEnable() {
-  m_Subscription.Subscribe(Localization::Instance()->OnChangeLanguage, [this] { ApplyImage(); });
-  ApplyImage();
+template <class Target>
+void LocalizedSprite<Target>::OnEnable() {
+  m_Subscription.Subscribe(Localization::Instance()->OnChangeLanguage, [this] { Apply(); });
+  Apply();
 }
 
-void LocalizationImage::OnDisable() {
+template <class Target>
+void LocalizedSprite<Target>::OnDisable() {
   m_Subscription.Unsubscribe();
 }
 
-void LocalizationImage::OnDestroy() {
+template <class Target>
+void LocalizedSprite<Target>::OnDestroy() {
   OnDisable();
 }
 
-void LocalizationImage::ApplyImage() {
-  auto* image = gameObject()->GetComponent<engine::Image>();
-  if (!image) return;
-  image->SetSprite(engine::Sprite::Load(LocalizedSpritePath(path, spriteName)));
+template <class Target>
+void LocalizedSprite<Target>::Apply() {
+  auto* target = gameObject()->GetComponent<Target>();
+  if (!target) return;
+  target->SetSprite(engine::Sprite::Load(LocalizedSpritePath(path, spriteName)));
 }
 
-void LocalizationSpriteRenderer::OnEnable() {
-  m_Subscription.Subscribe(Localization::Instance()->OnChangeLanguage, [this] { ApplySprite(); });
-  ApplySprite();
-}
-
-void LocalizationSpriteRenderer::OnDisable() {
-  m_Subscription.Unsubscribe();
-}
-
-void LocalizationSpriteRenderer::OnDestroy() {
-  OnDisable();
-}
-
-void LocalizationSpriteRenderer::ApplySprite() {
-  auto* renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
-  if (!renderer) return;
-  renderer->SetSprite(engine::Sprite::Load(LocalizedSpritePath(path, spriteName)));
-}
+template class LocalizedSprite<engine::Image>;
+template class LocalizedSprite<engine::SpriteRenderer>;

@@ -14,9 +14,16 @@
 #include "engine/core/object.h"
 #include "ui/localization_event.h"
 
+namespace engine {
+class Image;
+class SpriteRenderer;
+}  // namespace engine
+
 std::string LocalizedSpritePath(const std::string& path, const std::string& spriteName);
 
-class LocalizationImage : public engine::Behaviour<LocalizationImage> {
+// Both components: subscribed while enabled; Apply() sets the sprite of the Target on the object.
+template <class Target>
+class LocalizedSprite : public engine::Component {
  public:
   std::string path;        // resource folder; "" = "UI"
   std::string spriteName;  // picture name before the language suffix
@@ -24,22 +31,21 @@ class LocalizationImage : public engine::Behaviour<LocalizationImage> {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  void ApplyImage();
+
+ protected:
+  void Apply();
 
  private:
   LanguageSubscription m_Subscription;
 };
 
-class LocalizationSpriteRenderer : public engine::Behaviour<LocalizationSpriteRenderer> {
+class LocalizationImage : public engine::Behaviour<LocalizationImage, LocalizedSprite<engine::Image>> {
  public:
-  std::string path;        // resource folder; "" = "UI"
-  std::string spriteName;  // picture name before the language suffix
+  void ApplyImage() { Apply(); }
+};
 
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
-  void ApplySprite();
-
- private:
-  LanguageSubscription m_Subscription;
+class LocalizationSpriteRenderer
+    : public engine::Behaviour<LocalizationSpriteRenderer, LocalizedSprite<engine::SpriteRenderer>> {
+ public:
+  void ApplySprite() { Apply(); }
 };

@@ -2,20 +2,7 @@
 
 #include "engine/ui/text.h"
 #include "ui/localization.h"
-
-namespace {
-
-// The two characters '\' 'n' become a line break.
-std::string WithLineBreaks(std::string text) {
-  std::string::size_type at = 0;
-  while ((at = text.find("\\n", at)) != std::string::npos) {
-    text.replace(at, 2, "\n");
-    at += 1;
-  }
-  return text;
-}
-
-}  // namespace
+#include "ui/localization_case.h"
 
 void LocalizationLable::Start() {
   m_Subscription.Subscribe(Localization::Instance()->OnChangeLanguage, [this] { ApplyLable(); });
@@ -33,6 +20,7 @@ void LocalizationLable::OnDestroy() {
 void LocalizationLable::ApplyLable() {
   auto* text = gameObject()->GetComponent<engine::Text>();
   if (!text) return;
-  text->SetText(WithLineBreaks(Localization::Instance()->GetLable(key, value, sheetIndex)));
+  // The two characters '\' 'n' become a line break.
+  text->SetText(LocalizationReplaceAll(Localization::Instance()->GetLable(key, value, sheetIndex), "\\n", "\n"));
   if (isFontModefy && !Localization::IsChineseSystemLanguage()) text->fontSize = EnFontSize;
 }

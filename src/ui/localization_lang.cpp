@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/app_config.h"
+#include "config/read_json.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
 
@@ -12,16 +13,6 @@ namespace {
 constexpr const char* kLangFolder = "Lang/";
 constexpr const char* kNamesFolder = "Lang/name/";
 constexpr const char* kDefaultNames = "en";
-
-template <class T>
-std::optional<T> ReadRecord(const std::string& path) {
-  if (!engine::Resources::Exists(path)) return std::nullopt;
-  std::optional<nlohmann::json> json = engine::Resources::LoadJson(path);
-  if (!json) return std::nullopt;
-  T record{};
-  record.FromJson(*json);
-  return record;
-}
 
 }  // namespace
 
@@ -38,7 +29,7 @@ void Lang::Release() {
 
 Lang::Lang() : _language(Config::AppConfig::lang()) {
   const std::string tablePath = kLangFolder + _language;
-  std::optional<LocalizationData> table = ReadRecord<LocalizationData>(tablePath);
+  std::optional<LocalizationData> table = ReadJson::GetAt<LocalizationData>(tablePath);
   if (!table) {
     engine::Log::Error("Lang: the translation table " + tablePath + " is missing");
   } else {
@@ -54,8 +45,8 @@ Lang::Lang() : _language(Config::AppConfig::lang()) {
   }
 
   std::optional<::TovarGames::i18n::LangNames> names =
-      ReadRecord<::TovarGames::i18n::LangNames>(kNamesFolder + _language);
-  if (!names) names = ReadRecord<::TovarGames::i18n::LangNames>(std::string(kNamesFolder) + kDefaultNames);
+      ReadJson::GetAt<::TovarGames::i18n::LangNames>(kNamesFolder + _language);
+  if (!names) names = ReadJson::GetAt<::TovarGames::i18n::LangNames>(std::string(kNamesFolder) + kDefaultNames);
   if (names) _langNames = std::move(*names);
 }
 
