@@ -5,15 +5,9 @@
 //   frame_loop_bench --benchmark_filter=Ui
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
-#include <vector>
 
-#include "engine/composite/engine.h"
+#include "bench_engine.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
@@ -42,43 +36,19 @@ class Counter : public engine::Behaviour<Counter> {
   }
 };
 
-// A headless engine on a throwaway data folder, populated with the benchmark's scene.
+// The benchmark's scene on a headless engine.
 class BenchWorld {
  public:
-  explicit BenchWorld(bool withUi) : dataDir_(MakeDataDir()) {
-    engine::EngineOptions options;
-    options.headless = true;
-    options.width = 450;
-    options.height = 800;
-    options.dataDir = dataDir_.string();
-    options.seed = 1;
-    options.logToFile = false;
-    options.workerThreads = 1;
-    engine_ = std::make_unique<engine::Engine>(options);
+  explicit BenchWorld(bool withUi) : engine_("frame", 450, 800, false) {
     BuildObjects();
     if (withUi) BuildCanvas();
     // Let every Start run and the tweens begin before measuring.
-    engine_->runtime().RunFrames(3);
+    engine_.runtime().RunFrames(3);
   }
-  ~BenchWorld() {
-    engine_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
-  }
-  BenchWorld(const BenchWorld&) = delete;
-  BenchWorld& operator=(const BenchWorld&) = delete;
 
-  engine::Runtime& runtime() { return engine_->runtime(); }
+  engine::Runtime& runtime() { return engine_.runtime(); }
 
  private:
-  static std::filesystem::path MakeDataDir() {
-    static int made = 0;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("kestrel-frame-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
-
   void BuildObjects() {
     for (int p = 0; p < kParents; ++p) {
       engine::GameObject* parent = engine::CreateObject("Row" + std::to_string(p));
@@ -130,8 +100,7 @@ class BenchWorld {
     }
   }
 
-  std::filesystem::path dataDir_;
-  std::unique_ptr<engine::Engine> engine_;
+  bench::BenchEngine engine_;
 };
 
 void RunFrames(benchmark::State& state, bool withUi) {

@@ -12,15 +12,10 @@
 //           partners are removed and every column closes its gaps.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <system_error>
+#include <cstddef>
 
-#include "engine/composite/engine.h"
+#include "bench_engine.h"
 #include "engine/core/object.h"
 #include "engine/store/player_prefs.h"
 #include "engine/tween/tween.h"
@@ -48,23 +43,13 @@ int NumberAt(Pattern pattern, int column, int row) {
 
 class MergeWorld {
  public:
-  explicit MergeWorld(Pattern pattern) : pattern_(pattern), dataDir_(MakeDataDir()) {
-    engine::EngineOptions options;
-    options.headless = true;
-    options.width = 90;
-    options.height = 160;
-    options.dataDir = dataDir_.string();
-    options.seed = 1;
-    options.logToFile = false;
-    options.silent = true;
-    options.workerThreads = 1;
-    engine_ = std::make_unique<engine::Engine>(options);
+  explicit MergeWorld(Pattern pattern) : pattern_(pattern), engine_("merge", 90, 160, true) {
     engine::PlayerPrefs::SetInt("COURSE", 1);
     // Past the milestones, so no message pauses the board.
     engine::PlayerPrefs::SetInt("C_ISOPENACHIEVE", 2);
     scenes::RegisterAll();
     engine::SceneManager::LoadSceneNow(scenes::kShooterScene);
-    engine_->runtime().Step();
+    engine_.runtime().Step();
     board_ = GamePlayManager::Instance();
     for (int c = 0; c < GamePlayManager::kColumns; ++c) {
       for (int r = 0; r < kRows; ++r) {
@@ -73,12 +58,6 @@ class MergeWorld {
       }
     }
     Reset();
-  }
-
-  ~MergeWorld() {
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
   }
 
   GamePlayManager& board() { return *board_; }
@@ -107,7 +86,7 @@ class MergeWorld {
     board_->m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
     // A frame in state None carries out the destroys without running a pass.
     board_->m_State = State::None;
-    engine_->runtime().Step();
+    engine_.runtime().Step();
     board_->m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
     board_->m_State = State::Check;
   }
@@ -134,15 +113,8 @@ class MergeWorld {
   }
 
  private:
-  static std::filesystem::path MakeDataDir() {
-    auto dir = std::filesystem::temp_directory_path() / ("kestrel-merge-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
-
   Pattern pattern_;
-  std::filesystem::path dataDir_;
-  std::unique_ptr<engine::Engine> engine_;
+  bench::BenchEngine engine_;
   GamePlayManager* board_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "flow/game_manager.h"
 
+#include <functional>
 #include <string>
 
 #include "config/config_manager.h"
@@ -7,11 +8,11 @@
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/text.h"
 #include "shooter/brick.h"
 #include "shooter/game_data_manager.h"
 #include "shooter/game_play_manager.h"
 #include "tracking/data_tracking_manager.h"
-#include "engine/ui/text.h"
 #include "ui/game_ui_manager.h"
 
 namespace {
@@ -22,6 +23,15 @@ using State = GamePlayManager::GameState;
 engine::Routine AfterFrameDrawn(std::function<void()> then) {
   co_await engine::EndOfFrame();
   then();
+}
+
+// The game-over panel; the board is hidden behind it once it is up.
+void OpenGameOverPanelOverBoard() {
+  GameUIManager::Instance()->OpenGameOverPanel(
+      [] {
+        if (GameUIManager::Instance()->UIState()) GamePlayManager::Instance()->Hide();
+      },
+      0.0f);
 }
 
 }  // namespace
@@ -65,13 +75,7 @@ void GameManager::GameOver() {
   GamePlayManager* board = GamePlayManager::Instance();
   GameDataManager::Instance()->SaveDataForGameOver(board->Score(), 2, board->BoolContinueGame());
   board->ChangeState(State::GameOver);
-  StartCoroutine(AfterFrameDrawn([] {
-    GameUIManager::Instance()->OpenGameOverPanel(
-        [] {
-          if (GameUIManager::Instance()->UIState()) GamePlayManager::Instance()->Hide();
-        },
-        0.0f);
-  }));
+  StartCoroutine(AfterFrameDrawn(OpenGameOverPanelOverBoard));
 }
 
 void GameManager::ContinueGame() {
@@ -87,11 +91,7 @@ void GameManager::ContinueToGameOver() {
   ui->CloseCurrentPanel(
       [] {
         GamePlayManager::Instance()->ChangeState(State::GameOver);
-        GameUIManager::Instance()->OpenGameOverPanel(
-            [] {
-              if (GameUIManager::Instance()->UIState()) GamePlayManager::Instance()->Hide();
-            },
-            0.0f);
+        OpenGameOverPanelOverBoard();
       },
       0.0f);
 }

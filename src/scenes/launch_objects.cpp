@@ -10,7 +10,6 @@
 namespace scenes {
 namespace {
 
-constexpr engine::Vec2 kCanvasSize{640.0f, 1136.0f};
 constexpr engine::Color kCoverColour{0.07f, 0.08f, 0.13f, 1.0f};
 constexpr engine::Color kCoverText{0.85f, 0.88f, 0.95f, 1.0f};
 // Above every panel of the game.

@@ -32,7 +32,6 @@
 namespace scenes {
 namespace {
 
-constexpr engine::Vec2 kCanvasSize{640.0f, 1136.0f};
 constexpr engine::Color kBackground{0.11f, 0.13f, 0.20f, 1.0f};
 constexpr engine::Color kColumnColour{0.16f, 0.19f, 0.28f, 1.0f};
 constexpr engine::Color kEndLineColour{0.95f, 0.33f, 0.33f, 0.9f};

@@ -26,12 +26,8 @@ void ShooterStarter::Awake() {
   if (data->m_ProcessOpen == 0) data->GAOpen();
 }
 
-void ShooterStarter::Start() {
-  GamePlayManager* board = GamePlayManager::Instance();
-  board->RefreshInitInfo();
-  board->Show();
-  board->GameStartForWait();
-}
+// The first game starts like every later one: the saved board, if any, is reloaded.
+void ShooterStarter::Start() { NewGame(); }
 
 void ShooterStarter::NewGame() {
   GamePlayManager* board = GamePlayManager::Instance();

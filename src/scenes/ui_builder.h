@@ -1,5 +1,6 @@
 // scenes/ui_builder: small helpers that assemble UI objects for the scene builders.
 //
+//   scenes::kCanvasSize                                       the game's reference resolution, 640 x 1136
 //   scenes::MakeCanvas(name, {640, 1136}, match, sortOrder)  root canvas with a scaler
 //   scenes::MakeRect(parent, name, pos, size)                 an empty UI object
 //   scenes::MakeImage(parent, name, pos, size, colour[, sprite path])
@@ -19,6 +20,9 @@ class Button;
 }  // namespace engine
 
 namespace scenes {
+
+// Reference resolution of the game's canvases.
+inline constexpr engine::Vec2 kCanvasSize{640.0f, 1136.0f};
 
 engine::GameObject* MakeCanvas(const std::string& name, engine::Vec2 reference, float matchWidthOrHeight = 0.5f,
                                int sortOrder = 0);

@@ -2,6 +2,7 @@
 // the one board operation the player data calls. The board controller (GamePlayManager)
 // derives from it next to its component base; the readers find it in the loaded scenes.
 //
+//   BoardState::kColumns            number of columns of the board (0..4)
 //   BoardState::Find()              the board component of the loaded scenes, or nullptr
 //   ColumnNumbers()                 column (0..4) -> m_Number of its bricks, top row first;
 //                                   only the columns the board's column map holds
@@ -21,6 +22,8 @@
 
 class BoardState {
  public:
+  static constexpr int kColumns = 5;  // columns 0 .. 4
+
   virtual ~BoardState() = default;
 
   virtual std::map<int, std::vector<int>> ColumnNumbers() const = 0;  // held columns only

@@ -22,7 +22,6 @@ using engine::PlayerPrefs::SetFloat;
 using engine::PlayerPrefs::SetInt;
 using engine::PlayerPrefs::SetString;
 
-constexpr int kColumnCount = 5;
 constexpr int kTallyFirst = 2;
 constexpr int kTallyLast = 8192;
 
@@ -118,7 +117,7 @@ void GameDataManager::Load() {
   m_BrickCount = GetInt("BRICKCOUNT", 0);
   if (m_BrickCount < 1) return;
 
-  for (int column = 0; column < kColumnCount; ++column) {
+  for (int column = 0; column < BoardState::kColumns; ++column) {
     std::string text = GetString(ColumnKey(column), "");
     if (text.empty()) continue;
     for (std::string_view part : SplitText(text, ':'))
@@ -231,7 +230,7 @@ void GameDataManager::saveGamingMap() {
   if (!board) engine::Log::Warning("GameDataManager.saveGamingMap no board to save");
   std::map<int, std::vector<int>> columns = board ? board->ColumnNumbers() : std::map<int, std::vector<int>>{};
   m_BricksInfo.clear();
-  for (int column = 0; column < kColumnCount; ++column) {
+  for (int column = 0; column < BoardState::kColumns; ++column) {
     auto it = columns.find(column);
     if (it == columns.end()) {
       DeleteKey(ColumnKey(column));

@@ -24,7 +24,7 @@
 //   CommonDay(), GameDay(), MeetDayTwoCondition(), refreshDataEveryday()
 //
 // Scene data
-//   m_ValueList is set by the scene; DefaultValueList() is the game's usual draw (2 to 64)
+//   m_ValueList is set by the scene (weights of the next-brick draw)
 //
 // The board is reached through BoardState (shooter/board_state.h).
 #pragma once
@@ -136,8 +136,6 @@ class GameDataManager : public Toolkit::MonoSingleton<GameDataManager> {
   std::vector<ValuePer> ValueList() const { return m_ValueList; }
   std::map<int, int>& BrickNumDic() { return m_BrickNumDic; }
   const std::map<int, int>& BrickNumDic() const { return m_BrickNumDic; }
-
-  static std::vector<ValuePer> DefaultValueList();
 
   void Init() override;
   void Load();

@@ -9,10 +9,6 @@
 #include "shooter/game_data_manager.h"
 #include "ui/config_manager_by_new_game.h"
 
-std::vector<ValuePer> GameDataManager::DefaultValueList() {
-  return {{2, 25}, {4, 25}, {8, 20}, {16, 15}, {32, 10}, {64, 5}};
-}
-
 void GameDataManager::CollectMoney() {
   m_Money += 1;
   m_getMoney += 1;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kColumns = 5;
 constexpr int kLevelMode = 2;
 
 }  // namespace
@@ -75,7 +74,7 @@ void GameLevelManger::RefreshLevelData(int levelNum) {
       LogError("RefreshLevelData json data Picture error,value =" + level.Picture);
       return;
     }
-    board[static_cast<int>(i % kColumns)].push_back(*number);
+    board[static_cast<int>(i % BoardState::kColumns)].push_back(*number);
   }
   m_CurBricksDic = std::move(board);
   // 5.
@@ -132,8 +131,8 @@ bool GameLevelManger::CheckPosition() const {
   std::map<int, std::vector<int>> columns = board ? board->ColumnNumbers() : std::map<int, std::vector<int>>{};
   for (const auto& [cell, demand] : m_MissionData) {
     if (demand == 0 || cell < 0) continue;
-    auto column = columns.find(cell % kColumns);
-    std::size_t row = static_cast<std::size_t>(cell / kColumns);
+    auto column = columns.find(cell % BoardState::kColumns);
+    std::size_t row = static_cast<std::size_t>(cell / BoardState::kColumns);
     if (column == columns.end() || column->second.size() <= row) return false;
     if (column->second[row] != demand) return false;
   }

@@ -72,7 +72,6 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
     GameOver = 8,      // the game has ended
   };
 
-  static constexpr int kColumns = 5;              // columns 0 .. 4
   static constexpr float kSlot = 105.0f;          // distance between slots
   static constexpr float kEndLineY = -744.0f;     // the end line (and the launch line)
   static constexpr float kAimTop = 0.8f;          // presses above this viewport height are ignored
