@@ -18,11 +18,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,23 +33,14 @@
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "tracking/data_tracker.h"
 
 namespace config_test {
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 inline std::filesystem::path Fixture(const std::string& name) {
   return std::filesystem::path(KESTREL_FIXTURES_DIR) / "config" / name;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,21 +14,14 @@
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "support/engine_fixture.h"
+#include "support/log_recorder.h"
 
 namespace core_test {
-
-struct LogLine {
-  engine::LogLevel level = engine::LogLevel::Log;
-  std::string text;
-};
 
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    logId_ = engine::Log::Subscribe([this](engine::LogLevel level, const std::string& text) {
-      std::lock_guard lock(logMutex_);
-      logs_.push_back({level, text});
-    });
+    logs_.emplace();
     game_ = std::make_unique<testing_support::HeadlessGame>();
     // Each scene holds one plain object named after it.
     for (const char* scene : {"CoreSceneA", "CoreSceneB"})
@@ -37,7 +30,7 @@ class CoreTest : public ::testing::Test {
   }
   void TearDown() override {
     game_.reset();
-    engine::Log::Unsubscribe(logId_);
+    logs_.reset();
   }
 
   testing_support::HeadlessGame& game() { return *game_; }
@@ -54,27 +47,13 @@ class CoreTest : public ::testing::Test {
     return count;
   }
 
-  int CountLogged(engine::LogLevel level, const std::string& text) {
-    std::lock_guard lock(logMutex_);
-    int count = 0;
-    for (const LogLine& line : logs_)
-      if (line.level == level && line.text == text) ++count;
-    return count;
-  }
-  std::vector<LogLine> Logs() {
-    std::lock_guard lock(logMutex_);
-    return logs_;
-  }
-  void ClearLogs() {
-    std::lock_guard lock(logMutex_);
-    logs_.clear();
-  }
+  int CountLogged(engine::LogLevel level, const std::string& text) const { return logs_->Count(level, text); }
+  std::vector<std::pair<engine::LogLevel, std::string>> Logs() const { return logs_->Entries(); }
+  void ClearLogs() { logs_->Clear(); }
 
  private:
   std::unique_ptr<testing_support::HeadlessGame> game_;
-  int logId_ = 0;
-  std::mutex logMutex_;
-  std::vector<LogLine> logs_;
+  std::optional<testing_support::LogRecorder> logs_;
 };
 
 }  // namespace core_test

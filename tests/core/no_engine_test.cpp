@@ -1,7 +1,7 @@
 // The scene-object singletons asked for while no engine runs: nullptr and a log line, no crash.
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
+#include "support/log_recorder.h"
 
 namespace core_test {
 namespace {
@@ -26,26 +27,21 @@ class NoEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(engine::Runtime::Current(), nullptr);
-    logId_ = engine::Log::Subscribe([this](engine::LogLevel level, const std::string& text) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back(std::string(engine::LogLevelName(level)) + ": " + text);
-    });
+    logs_.emplace();
   }
   void TearDown() override {
-    engine::Log::Unsubscribe(logId_);
+    logs_.reset();
     engine::Resources::ClearTemplates();
   }
-  bool Logged(const std::string& line) {
-    std::lock_guard lock(mutex_);
-    for (const std::string& l : lines_)
-      if (l == line) return true;
+  // line is "<level>: <text>".
+  bool Logged(const std::string& line) const {
+    for (const auto& [level, text] : logs_->Entries())
+      if (std::string(engine::LogLevelName(level)) + ": " + text == line) return true;
     return false;
   }
 
  private:
-  int logId_ = 0;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
+  std::optional<testing_support::LogRecorder> logs_;
 };
 
 TEST_F(NoEngineTest, AccessorsAnswerNullAndSaySo) {

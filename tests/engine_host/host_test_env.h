@@ -4,16 +4,15 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/host/local_time.h"
 #include "engine/log/log.h"
+#include "support/file_text.h"
 #include "support/log_recorder.h"
 
 namespace host_test {
@@ -89,16 +88,7 @@ inline engine::WallTime Local(const std::string& text) {
   return engine::ParseIsoTime(iso).value();
 }
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 }  // namespace host_test

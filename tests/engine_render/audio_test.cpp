@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ void WriteWav(const std::filesystem::path& path, float seconds) {
 }
 
 struct AudioFixture : ::testing::Test {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("kestrel-audio-" + std::to_string(::getpid()));
+  testing_support::TempDir temp{"kestrel-audio"};
+  std::filesystem::path dir = temp.path();
   std::string oldRoot = engine::Resources::Root();
   engine::Runtime runtime{engine::RuntimeOptions{true, 1.0f / 10.0f, 1, 450, 800}};
   std::unique_ptr<engine::Audio> audio;
@@ -55,7 +56,6 @@ struct AudioFixture : ::testing::Test {
     audio.reset();
     engine::AudioClip::ClearCache();
     engine::Resources::SetRoot(oldRoot);
-    std::filesystem::remove_all(dir);
   }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
 #include "support/render_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ void ExpectPixel(Pixel p, int r, int g, int b, int tolerance = 2) {
   EXPECT_NEAR(p.r, r, tolerance);
   EXPECT_NEAR(p.g, g, tolerance);
   EXPECT_NEAR(p.b, b, tolerance);
-}
-
-std::filesystem::path TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("kestrel-render-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir;
 }
 
 // Ink of a text: pixels in a canvas rect that are not the black background.
@@ -250,7 +245,8 @@ TEST_F(RendererFixture, BestFitShrinksLongTextIntoItsRectAndGrowsShortTextToTheM
 }
 
 TEST_F(RendererFixture, SpritesFromFilesAndMemoryAndMissingOnes) {
-  auto dir = TempDir("sprites");
+  const testing_support::TempDir temp("kestrel-render-sprites");
+  const std::filesystem::path& dir = temp.path();
   std::filesystem::create_directories(dir / "Skin");
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
@@ -292,7 +288,6 @@ TEST_F(RendererFixture, SpritesFromFilesAndMemoryAndMissingOnes) {
 
   engine::Resources::SetRoot(oldRoot);
   engine::Sprite::ClearCache();
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RendererFixture, SpriteRenderersDrawInWorldSpaceBelowCanvases) {
@@ -315,7 +310,8 @@ TEST_F(RendererFixture, SpriteRenderersDrawInWorldSpaceBelowCanvases) {
 TEST_F(RendererFixture, FramesSaveAsPngOfTheScreenSize) {
   fx.MakeImage(canvas->gameObject(), {640, 200}, Color(0, 1, 0, 1), {0, 400, 0});
   fx.Frame();
-  auto dir = TempDir("png");
+  const testing_support::TempDir temp("kestrel-render-png");
+  const std::filesystem::path& dir = temp.path();
   std::string path = (dir / "frame.png").string();
   ASSERT_TRUE(fx.renderer.SavePNG(path));
   SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -345,7 +341,6 @@ TEST_F(RendererFixture, FramesSaveAsPngOfTheScreenSize) {
   EXPECT_EQ(decoded->w, 450);
   SDL_FreeSurface(decoded);
   EXPECT_FALSE(fx.renderer.SavePNG((dir / "no-such-dir" / "x.png").string()));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

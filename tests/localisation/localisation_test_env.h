@@ -8,9 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +22,8 @@
 #include "engine/resources/resources.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/sprite.h"
+#include "support/file_text.h"
+#include "support/log_recorder.h"
 #include "support/temp_dir.h"
 #include "ui/language_localization_manager.h"
 #include "ui/localization.h"
@@ -70,10 +70,7 @@ class LocalisationTest : public ::testing::Test {
     oldRoot_ = engine::Resources::Root();
     ResetLocalisationState();
     SetDeviceLanguage("English");
-    logId_ = engine::Log::Subscribe([this](engine::LogLevel, const std::string& text) {
-      std::lock_guard lock(logMutex_);
-      logs_.push_back(text);
-    });
+    logs_.emplace();
     runtime_ = std::make_unique<engine::Runtime>();
     store_ = std::make_unique<engine::PrefStore>((temp_.path() / "prefs.sqlite").string());
     store_->Attach(*runtime_);
@@ -88,17 +85,13 @@ class LocalisationTest : public ::testing::Test {
     host_.reset();
     store_.reset();
     runtime_.reset();
-    engine::Log::Unsubscribe(logId_);
+    logs_.reset();
     engine::Resources::SetRoot(oldRoot_);
   }
 
   // The temporary assets folder, the root while the test does not choose another.
   std::filesystem::path assets() const { return temp_.path() / "assets"; }
-  void WriteAsset(const std::string& file, const std::string& text) {
-    const std::filesystem::path path = assets() / file;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
+  void WriteAsset(const std::string& file, const std::string& text) { testing_support::WriteFile(assets() / file, text); }
   void UseShippedAssets() { engine::Resources::SetRoot(oldRoot_); }
   void UseFixtureAssets() { engine::Resources::SetRoot(FixtureAssets()); }
 
@@ -111,30 +104,10 @@ class LocalisationTest : public ::testing::Test {
   void SetHostLanguage(const std::string& tag) { host_->settings().language = tag; }
   void DropHost() { host_.reset(); }
 
-  bool Logged(const std::string& text) {
-    std::lock_guard lock(logMutex_);
-    for (const std::string& line : logs_)
-      if (line == text) return true;
-    return false;
-  }
-  int CountLogged(const std::string& text) {
-    std::lock_guard lock(logMutex_);
-    int count = 0;
-    for (const std::string& line : logs_)
-      if (line == text) ++count;
-    return count;
-  }
-  std::vector<std::string> LogsStartingWith(const std::string& prefix) {
-    std::lock_guard lock(logMutex_);
-    std::vector<std::string> found;
-    for (const std::string& line : logs_)
-      if (line.rfind(prefix, 0) == 0) found.push_back(line);
-    return found;
-  }
-  void ClearLogs() {
-    std::lock_guard lock(logMutex_);
-    logs_.clear();
-  }
+  bool Logged(const std::string& text) const { return logs_->Has(text); }
+  int CountLogged(const std::string& text) const { return logs_->Count(text); }
+  std::vector<std::string> LogsStartingWith(const std::string& prefix) const { return logs_->Starting(prefix); }
+  void ClearLogs() { logs_->Clear(); }
 
   engine::Runtime& runtime() { return *runtime_; }
   engine::PrefStore& store() { return *store_; }
@@ -146,9 +119,7 @@ class LocalisationTest : public ::testing::Test {
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<engine::PrefStore> store_;
   std::unique_ptr<engine::DesktopHost> host_;
-  int logId_ = 0;
-  std::mutex logMutex_;
-  std::vector<std::string> logs_;
+  std::optional<testing_support::LogRecorder> logs_;
 };
 
 }  // namespace localisation_test

@@ -1,9 +1,9 @@
 // The merge resolution through real frames: a stored board, one scripted shot, and the board
 // once every pass has settled (numbers, score, push-back, where the result lands).
-#include <algorithm>
 #include <cmath>
 
 #include "shooter/board_test_env.h"
+#include "support/log_recorder.h"
 #include "ui/audio_manager.h"
 
 namespace board_test {
@@ -121,12 +121,10 @@ TEST(BoardMerge, ChainWalkReportsMissingArguments) {
   BoardGame game;
   game.Start({});
   DebugManager::Instance()->DEBUG = true;
-  std::vector<std::string> logs;
-  const int id = engine::Log::Subscribe([&](engine::LogLevel, const std::string& text) { logs.push_back(text); });
+  const testing_support::LogRecorder logs;
   game.board()->recursionBrick(nullptr, nullptr, nullptr);
-  engine::Log::Unsubscribe(id);
   DebugManager::Instance()->DEBUG = false;
-  EXPECT_NE(std::find(logs.begin(), logs.end(), "GamePlayManager.recursionBrick param is null"), logs.end());
+  EXPECT_TRUE(logs.Has("GamePlayManager.recursionBrick param is null"));
 }
 
 }  // namespace

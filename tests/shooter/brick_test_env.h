@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "shooter/game_data_manager.h"
 #include "shooter/object_pool.h"
 #include "support/engine_fixture.h"
+#include "support/log_recorder.h"
 #include "ui/config_manager_by_new_game.h"
 
 namespace bricks_test {
@@ -30,7 +32,7 @@ class BrickEnv : public ::testing::Test {
   void SetUp() override {
     engine::Application::SetTargetFrameRate(30);
     DebugManager::Instance()->DEBUG = true;
-    logId_ = engine::Log::Subscribe([this](engine::LogLevel, const std::string& text) { logs_.push_back(text); });
+    logs_.emplace();
     container_ = engine::CreateObject("Bricks");
     factory_ = container_->AddComponent<BricksFactoryManager>();
     engine::GameObject* poolObject = engine::CreateObject("Pool");
@@ -38,13 +40,11 @@ class BrickEnv : public ::testing::Test {
     pool_->prefab = engine::CreateTemplate("Landing");
   }
   void TearDown() override {
-    engine::Log::Unsubscribe(logId_);
+    logs_.reset();
     DebugManager::Instance()->DEBUG = false;
   }
 
-  bool Logged(const std::string& text) const {
-    return std::find(logs_.begin(), logs_.end(), text) != logs_.end();
-  }
+  bool Logged(const std::string& text) const { return logs_->Has(text); }
   // A brick made by the factory and put at once at its slot, as a reloaded board does.
   Brick* PlacedBrick(int array, int index, int number, int maxvalue = 8192) {
     Brick* brick = factory_->CreateBrick(array, index, number, maxvalue);
@@ -58,8 +58,7 @@ class BrickEnv : public ::testing::Test {
   engine::GameObject* container_ = nullptr;
   BricksFactoryManager* factory_ = nullptr;
   ObjectPool* pool_ = nullptr;
-  std::vector<std::string> logs_;
-  int logId_ = 0;
+  std::optional<testing_support::LogRecorder> logs_;
 };
 
 inline void ExpectNear(engine::Vec3 actual, engine::Vec3 expected, float tolerance = 0.01f) {

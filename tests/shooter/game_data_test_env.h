@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +24,8 @@
 #include "engine/store/player_prefs.h"
 #include "shooter/board_state.h"
 #include "shooter/game_data_manager.h"
+#include "support/log_recorder.h"
+#include "support/temp_dir.h"
 #include "ui/config_manager_by_new_game.h"
 
 namespace shooter_test {
@@ -71,29 +72,21 @@ inline std::vector<SkinInfo> TestSkins() {
 class ShooterDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-shooter-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     DebugManager::Instance()->DEBUG = true;
-    logId_ = engine::Log::Subscribe([this](engine::LogLevel, const std::string& text) {
-      std::lock_guard lock(logMutex_);
-      logs_.push_back(text);
-    });
+    logs_.emplace();
     Launch();
   }
 
   void TearDown() override {
     Shutdown();
-    engine::Log::Unsubscribe(logId_);
+    logs_.reset();
     DebugManager::Instance()->DEBUG = false;
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // A fresh application run on the same data folder.
   void Launch() {
     runtime_ = std::make_unique<engine::Runtime>();
-    store_ = std::make_unique<engine::PrefStore>((dir_ / "prefs.sqlite").string());
+    store_ = std::make_unique<engine::PrefStore>((dir_.path() / "prefs.sqlite").string());
     store_->Attach(*runtime_);
   }
   // Ends the run: every object is destroyed and the store commits and closes.
@@ -126,7 +119,7 @@ class ShooterDataTest : public ::testing::Test {
   // The row of key in the store file, or nullopt when the file has no such row.
   std::optional<StoredRow> Row(const std::string& key) const {
     sqlite3* db = nullptr;
-    std::string path = (dir_ / "prefs.sqlite").string();
+    std::string path = (dir_.path() / "prefs.sqlite").string();
     std::optional<StoredRow> row;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
       sqlite3_stmt* stmt = nullptr;
@@ -161,32 +154,19 @@ class ShooterDataTest : public ::testing::Test {
     EXPECT_FLOAT_EQ(static_cast<float>(row->number), value) << key;
   }
 
-  bool Logged(const std::string& text) {
-    std::lock_guard lock(logMutex_);
-    for (const std::string& line : logs_)
-      if (line == text) return true;
-    return false;
-  }
-  std::vector<std::string> Logs() {
-    std::lock_guard lock(logMutex_);
-    return logs_;
-  }
-  void ClearLogs() {
-    std::lock_guard lock(logMutex_);
-    logs_.clear();
-  }
+  bool Logged(const std::string& text) const { return logs_->Has(text); }
+  std::vector<std::string> Logs() const { return logs_->All(); }
+  void ClearLogs() { logs_->Clear(); }
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
   engine::Runtime& runtime() { return *runtime_; }
   engine::PrefStore& store() { return *store_; }
 
  private:
-  std::filesystem::path dir_;
+  testing_support::TempDir dir_{"kestrel-shooter"};
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<engine::PrefStore> store_;
-  int logId_ = 0;
-  std::mutex logMutex_;
-  std::vector<std::string> logs_;
+  std::optional<testing_support::LogRecorder> logs_;
 };
 
 }  // namespace shooter_test

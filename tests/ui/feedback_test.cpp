@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "shooter/game_data_manager.h"
 #include "support/engine_fixture.h"
+#include "support/log_recorder.h"
 #include "support/temp_dir.h"
 #include "ui/audio_clips.h"
 #include "ui/audio_manager.h"
@@ -40,17 +42,16 @@ class FeedbackTest : public ::testing::Test {
   void SetUp() override {
     engine::Application::SetTargetFrameRate(30);
     DebugManager::Instance()->DEBUG = true;
-    logId_ = engine::Log::Subscribe([this](engine::LogLevel, const std::string& text) { logs_.push_back(text); });
+    logs_.emplace();
   }
   void TearDown() override {
-    engine::Log::Unsubscribe(logId_);
+    logs_.reset();
     DebugManager::Instance()->DEBUG = false;
   }
-  bool Logged(const std::string& text) const { return std::find(logs_.begin(), logs_.end(), text) != logs_.end(); }
+  bool Logged(const std::string& text) const { return logs_->Has(text); }
 
   testing_support::HeadlessGame game_;
-  std::vector<std::string> logs_;
-  int logId_ = 0;
+  std::optional<testing_support::LogRecorder> logs_;
 };
 
 TEST_F(FeedbackTest, CoinMarkerRecordsColumnRowAndFlags) {
