@@ -88,6 +88,7 @@ class ConfigLoaderTest : public ::testing::Test {
 
   // Runs frames until done(), maxSeconds of game time or maxRealSeconds of real time. Headless
   // frames take far less than their game time, so waits on the network cost many frames.
+  static constexpr double kNoGameTimeLimit = 1e9;
   bool RunUntil(const std::function<bool()>& done, double maxSeconds, double maxRealSeconds = 15.0) {
     engine::Runtime& runtime = game_->runtime();
     const double end = runtime.time + maxSeconds;
@@ -284,7 +285,8 @@ TEST_F(ConfigLoaderTest, AnUnparsableTextFiresTheFailureEventAndEndsLoading) {
     if (c.packaged) assets_.WriteGameConfig(*c.packaged);
     StartServer(c.served ? std::vector<std::string>{} : std::vector<std::string>{"--fail", "500"});
     Launch(Url());
-    ASSERT_TRUE(RunUntil(Has("failed"), 10.0));
+    // The first attempt ends with the failure; only real time bounds the wait for its answer.
+    ASSERT_TRUE(RunUntil(Has("failed"), kNoGameTimeLimit));
     RunSeconds(7.0);
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"failed"}));
     EXPECT_EQ(Loader::Instance()->config, nullptr);
