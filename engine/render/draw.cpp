@@ -10,6 +10,7 @@
 #include "engine/render/renderer_impl.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mesh_graphic.h"
 #include "engine/ui/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
@@ -172,6 +173,7 @@ void Renderer::Impl::DrawCanvas(Canvas& canvas) {
   UI::ForEachDrawn(canvas, [&](Graphic& g) {
     if (auto* image = dynamic_cast<Image*>(&g)) DrawImage(*image, canvas);
     else if (auto* text = dynamic_cast<Text*>(&g)) DrawText(*text, canvas);
+    else if (auto* mesh = dynamic_cast<MeshGraphic*>(&g)) DrawMesh(*mesh, canvas);
   });
 }
 
@@ -312,6 +314,36 @@ void Renderer::Impl::DrawText(Text& text, Canvas& canvas) {
     }
     top += line.height;
   }
+}
+
+void Renderer::Impl::DrawMesh(MeshGraphic& graphic, Canvas& canvas) {
+  const Color tint = Multiply(graphic.color(), graphic.stateTint());
+  if (tint.a <= 0.0f) return;
+  quadMesh.Clear();
+  graphic.PopulateMesh(canvas, quadMesh);
+  const std::size_t quads = quadMesh.quadCount();
+  if (quads == 0) return;
+  const float s = canvas.scaleFactor();
+  const float cx = static_cast<float>(screenW()) * 0.5f;
+  const float cy = static_cast<float>(screenH()) * 0.5f;
+  const std::span<const QuadVertex> source = quadMesh.vertices();
+  meshVertices.resize(source.size());
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    const QuadVertex& v = source[i];
+    meshVertices[i] = {{cx + v.position.x * s, cy - v.position.y * s}, ToSdl(Multiply(v.color, tint)), {v.uv.x, v.uv.y}};
+  }
+  for (std::size_t q = quadIndices.size() / 6; q < quads; ++q) {
+    const int first = static_cast<int>(q * 4);
+    for (int corner : {0, 1, 2, 0, 2, 3}) quadIndices.push_back(first + corner);
+  }
+  SDL_Texture* texture = graphic.texture ? textures->Get(graphic.texture) : nullptr;
+  const SDL_BlendMode blend = graphic.blend == MeshBlend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (texture) SDL_SetTextureBlendMode(texture, blend);
+  else SDL_SetRenderDrawBlendMode(sdl, blend);
+  SDL_RenderGeometry(sdl, texture, meshVertices.data(), static_cast<int>(meshVertices.size()), quadIndices.data(),
+                     static_cast<int>(quads * 6));
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::Impl::DrawSpriteRenderer(SpriteRenderer& sr) {

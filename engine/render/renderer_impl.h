@@ -11,11 +11,13 @@
 #include "engine/render/fonts.h"
 #include "engine/render/renderer.h"
 #include "engine/render/textures.h"
+#include "engine/ui/mesh_graphic.h"
 
 namespace engine {
 
 class Canvas;
 class Image;
+class MeshGraphic;
 class Text;
 class SpriteRenderer;
 
@@ -44,6 +46,11 @@ class Renderer::Impl {
   };
   std::unordered_map<const Text*, CachedLayout> layouts;
 
+  // Mesh graphics: the quads of one graphic, then its triangles; reused by every graphic.
+  QuadMesh quadMesh;
+  std::vector<SDL_Vertex> meshVertices;
+  std::vector<int> quadIndices;  // 0 1 2, 0 2 3 per quad, grown to the largest mesh
+
   ~Impl();
   bool CreateHeadless(int w, int h);
   bool CreateWindow(const RendererOptions& options);
@@ -56,6 +63,7 @@ class Renderer::Impl {
   void DrawCanvas(Canvas& canvas);
   void DrawImage(Image& image, Canvas& canvas);
   void DrawText(Text& text, Canvas& canvas);
+  void DrawMesh(MeshGraphic& graphic, Canvas& canvas);
   void DrawSpriteRenderer(SpriteRenderer& sr);
   int screenW() const;
   int screenH() const;
