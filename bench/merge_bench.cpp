@@ -19,11 +19,11 @@
 #include "engine/core/object.h"
 #include "engine/store/player_prefs.h"
 #include "engine/tween/tween.h"
+#include "player/game_data_manager.h"
 #include "scenes/scene_registry.h"
 #include "scenes/shooter_scene.h"
 #include "shooter/brick.h"
 #include "shooter/bricks_factory_manager.h"
-#include "shooter/game_data_manager.h"
 #include "shooter/game_play_manager.h"
 
 namespace {

@@ -32,11 +32,11 @@
 #include <string>
 #include <utility>
 
-#include "config/composite_format.h"
 #include "config/config_event.h"
 #include "config/game_config_group.h"
 #include "config/game_config_helper.h"
 #include "config/third_party_config_loader.h"
+#include "core/composite_format.h"
 #include "core/single_instance.h"
 #include "engine/app/app_info.h"
 #include "engine/core/object.h"

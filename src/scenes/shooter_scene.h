@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "shooter/value_per.h"
+#include "core/value_per.h"
 
 namespace scenes {
 

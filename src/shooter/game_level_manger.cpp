@@ -1,11 +1,11 @@
 #include "shooter/game_level_manger.h"
 
-#include "config/read_json.h"
 #include "core/debug_manager.h"
+#include "core/pref_text.h"
+#include "core/read_json.h"
 #include "engine/log/log.h"
-#include "shooter/board_state.h"
-#include "shooter/game_data_manager.h"
-#include "shooter/pref_text.h"
+#include "player/board_state.h"
+#include "player/game_data_manager.h"
 
 namespace {
 

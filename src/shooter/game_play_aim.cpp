@@ -6,10 +6,10 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
+#include "feedback/text_tweener.h"
 #include "flow/game_manager.h"
 #include "shooter/game_play_manager.h"
 #include "shooter/next.h"
-#include "ui/text_tweener.h"
 
 int GamePlayManager::ColumnForLocalX(float localX) {
   const int v = static_cast<int>(localX + 252.5f);

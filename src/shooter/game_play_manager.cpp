@@ -12,18 +12,18 @@
 #include "engine/log/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
+#include "feedback/money_manager.h"
+#include "feedback/score_hit_manager.h"
+#include "feedback/text_tweener.h"
 #include "flow/game_manager.h"
+#include "player/game_data_manager.h"
 #include "reward/red_envelope_manager.h"
 #include "shooter/brick.h"
 #include "shooter/bricks_factory_manager.h"
-#include "shooter/game_data_manager.h"
 #include "shooter/next.h"
 #include "shooter/next_value.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
-#include "ui/money_manager.h"
-#include "ui/score_hit_manager.h"
-#include "ui/text_tweener.h"
 
 namespace {
 

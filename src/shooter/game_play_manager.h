@@ -41,10 +41,10 @@
 #include <vector>
 
 #include "core/mono_singleton.h"
+#include "core/skin_type.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "shooter/board_state.h"
-#include "shooter/skin_type.h"
+#include "player/board_state.h"
 
 class Brick;
 class Next;

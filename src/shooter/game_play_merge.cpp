@@ -12,16 +12,16 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "feedback/audio_manager.h"
+#include "feedback/effect_manager.h"
+#include "feedback/money_manager.h"
+#include "feedback/shake_manager.h"
+#include "feedback/text_tweener.h"
+#include "i18n/localization.h"
+#include "player/game_data_manager.h"
 #include "reward/red_envelope_manager.h"
 #include "shooter/brick.h"
-#include "shooter/game_data_manager.h"
 #include "shooter/game_play_manager.h"
-#include "ui/audio_manager.h"
-#include "ui/effect_manager.h"
-#include "ui/localization.h"
-#include "ui/money_manager.h"
-#include "ui/shake_manager.h"
-#include "ui/text_tweener.h"
 
 namespace {
 

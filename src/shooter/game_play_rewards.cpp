@@ -6,14 +6,14 @@
 #include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
+#include "feedback/money_manager.h"
 #include "flow/game_manager.h"
+#include "i18n/localization.h"
+#include "player/game_data_manager.h"
 #include "shooter/brick.h"
-#include "shooter/game_data_manager.h"
 #include "shooter/game_play_manager.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
-#include "ui/localization.h"
-#include "ui/money_manager.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/text.h"
+#include "feedback/course.h"
 #include "flow/game_manager.h"
-#include "shooter/game_data_manager.h"
+#include "player/game_data_manager.h"
 #include "shooter/game_play_manager.h"
 #include "support/engine_fixture.h"
-#include "ui/course.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
 

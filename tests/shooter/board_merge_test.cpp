@@ -2,9 +2,9 @@
 // once every pass has settled (numbers, score, push-back, where the result lands).
 #include <cmath>
 
+#include "feedback/audio_manager.h"
 #include "shooter/board_test_env.h"
 #include "support/log_recorder.h"
-#include "ui/audio_manager.h"
 
 namespace board_test {
 namespace {

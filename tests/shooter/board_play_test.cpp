@@ -6,10 +6,10 @@
 #include "config/config_manager.h"
 #include "config/game_config.h"
 #include "engine/ui/text.h"
+#include "feedback/text_tweener.h"
 #include "flow/game_manager.h"
 #include "reward/red_envelope_manager.h"
 #include "shooter/board_test_env.h"
-#include "ui/text_tweener.h"
 
 namespace board_test {
 namespace {

@@ -2,13 +2,13 @@
 // of hard mode with its notice, and the clearing after an overflow.
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "feedback/money_manager.h"
+#include "feedback/text_tweener.h"
+#include "i18n/localization.h"
 #include "scenes/coin_marker.h"
 #include "shooter/board_test_env.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
-#include "ui/localization.h"
-#include "ui/money_manager.h"
-#include "ui/text_tweener.h"
 
 namespace board_test {
 namespace {
