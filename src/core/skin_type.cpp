@@ -1,6 +1,6 @@
 #include "core/skin_type.h"
 
-#include "core/pref_text.h"
+#include "engine/core/strings.h"
 
 std::string_view SkinTypeName(SkinType type) {
   switch (type) {
@@ -17,10 +17,10 @@ std::string_view SkinTypeName(SkinType type) {
 }
 
 std::optional<SkinType> ParseSkinType(std::string_view text) {
-  text = TrimText(text);
+  text = engine::Trim(text);
   for (SkinType type : kAllSkinTypes)
     if (SkinTypeName(type) == text) return type;
-  if (std::optional<int> number = ParseInt(text)) {
+  if (std::optional<int> number = engine::ParseInt(text)) {
     for (SkinType type : kAllSkinTypes)
       if (static_cast<int>(type) == *number) return type;
   }

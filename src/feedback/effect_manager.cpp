@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/brick_numbers.h"
 #include "core/debug_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -74,9 +75,9 @@ class BurstSwell {
 
 engine::Color EffectManager::ColourOf(const std::string& hex, int num) {
   int exponent = 0;
-  while (exponent < 13 && (2 << exponent) != num) ++exponent;
+  while (exponent < kBrickNumberCount && (2 << exponent) != num) ++exponent;
   // Values of the table are powers of two; anything else is parsed each time.
-  if (exponent == 13) return ParticleColor(hex);
+  if (exponent == kBrickNumberCount) return ParticleColor(hex);
   ParsedColour& slot = parsed_[static_cast<std::size_t>(exponent)];
   if (!slot.hex.empty() && slot.hex == hex) return slot.colour;
   engine::Color colour = engine::Color::white();
@@ -92,7 +93,7 @@ void EffectManager::PlayEffect(engine::Vec3 pos, int num) { Burst(pos, num, null
 void EffectManager::PlayEffect(engine::Vec3 pos, int num, SkinType skin) { Burst(pos, num, &skin); }
 
 void EffectManager::Burst(engine::Vec3 pos, int num, const SkinType* skinInUse) {
-  if (num < 2 || num > 8192) {
+  if (num < kMinBrickNumber || num > kMaxBrickNumber) {
     DebugManager::Instance()->LogError("EffectManager.PlayEffect error param num " + std::to_string(num));
     return;
   }
@@ -131,7 +132,7 @@ void EffectManager::PlayFireworksDisplay() {
 std::map<SkinType, std::map<int, std::string>> EffectManager::DefaultSkinEffectColor() {
   struct Row {
     SkinType type;
-    std::array<const char*, 13> colours;  // 2 .. 8192
+    std::array<const char*, kBrickNumberCount> colours;  // 2 .. 8192
   };
   static const Row kRows[] = {
       {SkinType::Wooden,

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "core/brick_numbers.h"
 #include "core/mono_singleton.h"
 #include "core/skin_type.h"
 #include "engine/core/math.h"
@@ -39,7 +40,7 @@ class EffectManager : public Toolkit::MonoSingleton<EffectManager> {
   static std::map<SkinType, std::map<int, std::string>> DefaultSkinEffectColor();
 
  private:
-  // The last colour string converted for each value 2^1 .. 2^13, so that a burst does not parse
+  // The last colour string converted for each brick number, so that a burst does not parse
   // the same string again.
   struct ParsedColour {
     std::string hex;
@@ -48,7 +49,7 @@ class EffectManager : public Toolkit::MonoSingleton<EffectManager> {
   engine::Color ColourOf(const std::string& hex, int num);
   void Burst(engine::Vec3 pos, int num, const SkinType* skinInUse);  // skin read here when null
 
-  std::array<ParsedColour, 13> parsed_{};
+  std::array<ParsedColour, kBrickNumberCount> parsed_{};
 };
 
 std::shared_ptr<engine::GameObject> BuildEffectTemplate();

@@ -6,6 +6,7 @@
 
 #include "core/debug_tool.h"
 #include "engine/app/app_info.h"
+#include "engine/core/strings.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/player_prefs.h"
@@ -34,12 +35,6 @@ constexpr std::array<std::pair<std::string_view, NativeSystemLanguage>, 10> kTag
     {"es", NativeSystemLanguage::ES},
 }};
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return out;
-}
-
 const LocalizationRegex& CsvFieldRegex() {
   // Explicit captures only; the three alternatives share the name x.
   static const LocalizationRegex regex(kCsvFieldPattern, PCRE2_NO_AUTO_CAPTURE | PCRE2_DUPNAMES);
@@ -66,7 +61,7 @@ const char* NativeSystemLanguageName(NativeSystemLanguage language) {
 }
 
 NativeSystemLanguage LanguageLocalizationManager::NativeSystemLanguageOf(std::string_view languageTag) {
-  const std::string tag = Lower(languageTag);
+  const std::string tag = engine::ToLower(languageTag);
   for (const auto& [part, language] : kTagParts) {
     if (tag.find(part) != std::string::npos) return language;
   }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/guarded_call.h"
 #include "engine/log/log.h"
 
 LanguageChangeEvent::Handle LanguageChangeEvent::Add(Callback fn) {
@@ -29,13 +30,9 @@ void LanguageChangeEvent::Invoke() {
     const bool stillSubscribed = std::any_of(subscribers_.begin(), subscribers_.end(),
                                              [&](const auto& current) { return current.lock() == callback; });
     if (!stillSubscribed) continue;
-    try {
-      (*callback)();
-    } catch (const std::exception& e) {
-      engine::Log::Exception(std::string("OnChangeLanguage subscriber failed: ") + e.what());
-    } catch (...) {
-      engine::Log::Exception("OnChangeLanguage subscriber failed");
-    }
+    engine::GuardedCall(*callback, [](const std::exception* e) {
+      engine::Log::Exception(std::string("OnChangeLanguage subscriber failed") + (e ? std::string(": ") + e->what() : ""));
+    });
   }
   std::erase_if(subscribers_, [](const std::weak_ptr<const Callback>& entry) { return entry.expired(); });
 }

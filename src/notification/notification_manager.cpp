@@ -7,6 +7,7 @@
 #include "config/config_manager.h"
 #include "config/game_config.h"
 #include "engine/app/app_info.h"
+#include "engine/core/strings.h"
 #include "engine/host/local_notifications.h"
 #include "engine/log/log.h"
 #include "notification/notification_texts.h"
@@ -19,6 +20,13 @@ using engine::LocalNotificationService;
 using engine::WallTime;
 using TovarGames::Utils::GamePlugin;
 
+namespace {
+
+// A notification due this soon (or already past) today is not scheduled for today.
+constexpr auto kTooSoon = std::chrono::seconds(5);
+
+}  // namespace
+
 std::string NotificationManager::LanguageCode(const std::string& systemLanguage, const std::string& hostLanguage) {
   std::string code = "en";
   if (systemLanguage == "Indonesian") code = "id";
@@ -27,8 +35,7 @@ std::string NotificationManager::LanguageCode(const std::string& systemLanguage,
   else if (systemLanguage == "Thai") code = "th";
   else if (systemLanguage == "Vietnamese") code = "vn";
 
-  std::string host = hostLanguage;
-  for (char& c : host) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const std::string host = engine::ToLower(hostLanguage);
   if (host.find("fil") != std::string::npos) return "ph";
   if (host.find("ms") != std::string::npos) return "ms";
   return code;
@@ -92,7 +99,7 @@ bool NotificationManager::Init(const NotificationSettings& settings) {
       auto time = ParseNotificationTime(entry.time);
       if (!time) return Fail("Lang/notification/" + code + ": time \"" + entry.time + "\" is not H:mm");
       const WallTime fire = engine::LocalTimeAt(now, day, time->first, time->second);
-      if (fire - now <= std::chrono::seconds(5)) continue;
+      if (fire - now <= kTooSoon) continue;
       service->SendNotification({entry.title, entry.content, SmallIcon, LargeIcon, fire, week}, ChannelId);
       engine::Log::Info("添加推送 " + engine::FormatLocalTime(fire));
     }

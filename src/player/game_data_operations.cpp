@@ -1,12 +1,13 @@
 // Coins, skins, game mode, descent speed, levels and the counting operations of the player data.
 #include <string>
 
+#include "core/brick_numbers.h"
 #include "core/debug_manager.h"
 #include "engine/core/math.h"
 #include "engine/log/log.h"
-#include "engine/store/player_prefs.h"
 #include "player/board_state.h"
 #include "player/game_data_manager.h"
+#include "player/game_data_store.h"
 #include "skins/config_manager_by_new_game.h"
 
 void GameDataManager::CollectMoney() {
@@ -68,11 +69,11 @@ void GameDataManager::SetDownSpeed(int num) {
   // Only hard mode speeds up.
   if (m_GameMode != 1) return;
   float factor = 1.0f;
-  if (num >= 8192) {
+  if (num >= kLastBigNumber) {
     factor = SpeedChangeScale2;
-  } else if (num >= 4096) {
+  } else if (num >= kSecondBigNumber) {
     factor = SpeedChangeScale1;
-  } else if (num >= 2048) {
+  } else if (num >= kFirstBigNumber) {
     factor = SpeedChangeScale;
   }
   float target = factor * m_DownSpeedDef;
@@ -90,7 +91,7 @@ void GameDataManager::SetDownSpeed(int num) {
 void GameDataManager::GameModeInit(int mode) {
   if (mode == m_GameMode) return;
   m_GameMode = mode;
-  engine::PlayerPrefs::SetInt("GAMEMODE", mode);
+  GameDataStore::Save(*this, &GameDataManager::m_GameMode);
   switch (mode) {
     case 0:
       m_DownSpeedDef = DefNormalDownSpeed;
@@ -113,13 +114,13 @@ void GameDataManager::GameModeInit(int mode) {
 void GameDataManager::ComingNextLevel() {
   if (m_GameLevel >= MaxLevel) return;
   m_GameLevel += 1;
-  engine::PlayerPrefs::SetInt("GAMELEVEL", m_GameLevel);
+  GameDataStore::Save(*this, &GameDataManager::m_GameLevel);
 }
 
 void GameDataManager::SelectLevel(int num) {
   if (num > MaxLevel) DebugManager::Instance()->LogError("GameDataManager.SelectLevel error param num " + std::to_string(num));
   m_GameLevel = num;
-  engine::PlayerPrefs::SetInt("GAMELEVEL", m_GameLevel);
+  GameDataStore::Save(*this, &GameDataManager::m_GameLevel);
 }
 
 int GameDataManager::CountVideo(int& counter) {

@@ -8,7 +8,9 @@
 #include "config/app_config.h"
 #include "config/config_manager.h"
 #include "core/global_instance_manager.h"
+#include "engine/core/guarded_call.h"
 #include "engine/core/runtime.h"
+#include "engine/core/strings.h"
 #include "engine/log/log.h"
 #include "flow/game_manager.h"
 #include "notification/notification_manager.h"
@@ -21,16 +23,6 @@ namespace NewLogic::Config {
 using TovarGames::Config::AppConfig;
 using TovarGames::Config::ConfigManager;
 using TovarGames::Tracking::DataTrackingManager;
-
-namespace {
-
-// "Kestrel/Scene/main" -> "main".
-std::string SceneName(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 bool GameConfigManager::CheckAppConfig() { return AppConfig::CheckPackaged(); }
 
@@ -88,14 +80,12 @@ void GameConfigManager::OnConfigFailed() {
 
 void GameConfigManager::InitRedPacket(const std::shared_ptr<GameConfig>& config) {
   if (!config || !config->openCashRed || redPacketInitialized) return;
-  try {
-    // A failure is logged by the manager itself ("NotificationManager Error ...").
-    NewLogic::notification::NotificationManager::Instance()->Init();
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("NotificationManager Error ") + e.what());
-  } catch (...) {
-    engine::Log::Error("NotificationManager Error");
-  }
+  // A failure is logged by the manager itself ("NotificationManager Error ..."), and so is
+  // anything it throws.
+  engine::GuardedCall([] { NewLogic::notification::NotificationManager::Instance()->Init(); },
+                      [](const std::exception* e) {
+                        engine::Log::Error(std::string("NotificationManager Error") + (e ? std::string(" ") + e->what() : ""));
+                      });
   redPacketInitialized = true;
   tovar::RedEnvelopeManager* envelopes = tovar::RedEnvelopeManager::Instance;
   if (!envelopes) {
@@ -116,7 +106,7 @@ void GameConfigManager::ParseGameConfig(const std::shared_ptr<GameConfig>& confi
 }
 
 void GameConfigManager::showBtn(std::shared_ptr<GameConfig> config) {
-  if (SceneName(engine::SceneManager::activeScene()) != kMainSceneName) return;
+  if (engine::BaseName(engine::SceneManager::activeScene()) != kMainSceneName) return;
   if (!config) config = ConfigManager<GameConfig>::Instance()->GetConfig();
   GameManager* flow = engine::FindObjectOfType<GameManager>(true);
   if (!flow) return;

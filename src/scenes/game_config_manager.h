@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "config/game_config.h"
+#include "core/scene_paths.h"
 #include "core/singleton_component.h"
 #include "engine/core/object.h"
 
@@ -31,7 +32,7 @@ namespace NewLogic::Config {
 class GameConfigManager : public TovarGames::Singleton::SingletonComponent<GameConfigManager> {
  public:
   static constexpr const char* kMainSceneName = "main";
-  static constexpr const char* kClassicSceneName = "2048/Scenes/MainScene";
+  static constexpr const char* kClassicSceneName = kClassicScenePath;
 
   GameConfigManager() = default;
   explicit GameConfigManager(engine::GameObject* coverMask) : mask(coverMask) {}

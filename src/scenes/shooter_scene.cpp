@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/brick_numbers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -158,8 +159,8 @@ void BuildShooterScene() {
   flow->BrickTemplate = BuildBrickTemplate();
 
   auto* board = engine::CreateObject("GamePlayManager")->AddComponent<GamePlayManager>();
-  board->m_MaxValue = kShooterMaxValue;
-  board->m_MaxValueScore = kShooterMaxValueScore;
+  board->m_MaxValue = kMaxBrickNumber;
+  board->m_MaxValueScore = kMaxValueScore;
   board->m_Content = content;
   board->m_ScoreText = score;
   board->m_MaxScoreText = best;

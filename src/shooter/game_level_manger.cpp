@@ -1,8 +1,9 @@
 #include "shooter/game_level_manger.h"
 
+#include "core/brick_numbers.h"
 #include "core/debug_manager.h"
-#include "core/pref_text.h"
 #include "core/read_json.h"
+#include "engine/core/strings.h"
 #include "engine/log/log.h"
 #include "player/board_state.h"
 #include "player/game_data_manager.h"
@@ -67,9 +68,9 @@ void GameLevelManger::RefreshLevelData(int levelNum) {
     return;
   }
   std::map<int, std::vector<int>> board;
-  std::vector<std::string_view> cells = SplitText(level.Picture, ',');
+  std::vector<std::string_view> cells = engine::Split(level.Picture, ',');
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::optional<int> number = TrimText(cells[i]).empty() ? std::optional<int>(0) : ParseInt(cells[i]);
+    std::optional<int> number = engine::Trim(cells[i]).empty() ? std::optional<int>(0) : engine::ParseInt(cells[i]);
     if (!number) {
       LogError("RefreshLevelData json data Picture error,value =" + level.Picture);
       return;
@@ -86,10 +87,10 @@ void GameLevelManger::RefreshLevelData(int levelNum) {
     LogError("RefreshLevelData level.detail IsNullOrEmpty");
     return;
   }
-  std::vector<std::string_view> entries = SplitText(level.detail, ',');
+  std::vector<std::string_view> entries = engine::Split(level.detail, ',');
   auto entryValue = [&](std::size_t i) -> std::optional<int> {
-    if (TrimText(entries[i]).empty()) return 0;
-    std::optional<int> value = ParseInt(entries[i]);
+    if (engine::Trim(entries[i]).empty()) return 0;
+    std::optional<int> value = engine::ParseInt(entries[i]);
     if (!value) LogError("RefreshLevelData level.detail error,value =" + std::string(entries[i]));
     return value;
   };
@@ -145,7 +146,7 @@ bool GameLevelManger::CheckExistnum() const {
   if (board)
     for (const auto& [column, numbers] : board->ColumnNumbers())
       for (int number : numbers) ++counts[number];
-  for (int number = 2; number <= 8192; number *= 2) {
+  for (int number = kMinBrickNumber; number <= kMaxBrickNumber; number *= 2) {
     auto demand = m_MissionData.find(number);
     if (demand != m_MissionData.end() && counts[number] < demand->second) return false;
   }

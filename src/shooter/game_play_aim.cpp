@@ -12,10 +12,15 @@
 #include "shooter/next.h"
 
 int GamePlayManager::ColumnForLocalX(float localX) {
-  const int v = static_cast<int>(localX + 252.5f);
-  if (v <= -101) return 0;
-  if (v >= 505) return 4;
-  return std::min(v / 101, 4);
+  // The aiming columns are kAimColumnWidth wide, the first one starting kAimLeftEdge left of
+  // the centre; a press beyond either side aims at the outer column.
+  constexpr float kAimLeftEdge = 252.5f;
+  constexpr int kAimColumnWidth = 101;
+  constexpr int kLastColumn = kColumns - 1;
+  const int v = static_cast<int>(localX + kAimLeftEdge);
+  if (v <= -kAimColumnWidth) return 0;
+  if (v >= kColumns * kAimColumnWidth) return kLastColumn;
+  return std::min(v / kAimColumnWidth, kLastColumn);
 }
 
 int GamePlayManager::AimColumn() {

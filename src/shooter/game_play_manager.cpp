@@ -8,6 +8,7 @@
 #include "ads/ad_manager.h"
 #include "config/config_manager.h"
 #include "config/game_config.h"
+#include "core/brick_numbers.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/tween/tween.h"
@@ -30,9 +31,6 @@ namespace {
 using NewLogic::Config::GameConfig;
 
 std::shared_ptr<GameConfig> Config() { return TovarGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig(); }
-
-constexpr int kFirstTallyNumber = 2;
-constexpr int kLastTallyNumber = 8192;
 
 }  // namespace
 
@@ -102,7 +100,7 @@ void GamePlayManager::RefreshInitInfo() {
   // 5. The tally for 2 ... 8192; a missing stored entry counts 0.
   const std::map<int, int>& stored = data->BrickNumDic();
   m_BrickNumDic.clear();
-  for (int number = kFirstTallyNumber; number <= kLastTallyNumber; number *= 2) {
+  for (int number = kMinBrickNumber; number <= kMaxBrickNumber; number *= 2) {
     auto it = stored.find(number);
     m_BrickNumDic[number] = it != stored.end() ? it->second : 0;
   }

@@ -25,7 +25,7 @@
 // In-play rewards
 //   GiveMoney()                      places a coin after m_GiveMoneyForCombineTimes merges
 //   RandomMoneyArray()               a column of at most 6 bricks for it; -1 when none has room
-//   openAchievement(num)             milestone message for 2048, 4096, 8192
+//   openAchievement(num)             milestone message for the big numbers
 //   ToBouns()                        the clearing after an overflow
 // Geometry
 //   ColumnForLocalX(x)               the aiming column of a local x of the canvas
@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "core/brick_numbers.h"
 #include "core/mono_singleton.h"
 #include "core/skin_type.h"
 #include "engine/core/math.h"
@@ -83,8 +84,8 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   bool m_Hit = false;                            // a shot's push-back is still due
   float m_DownValue = 0.0f;                      // current descent of the board
   float m_CombineValue = 0.0f;                   // push-back per merge step
-  int m_MaxValue = 8192;                         // largest number a brick shows (scene)
-  int m_MaxValueScore = 16384;                   // score for forming a number above it (scene)
+  int m_MaxValue = kMaxBrickNumber;              // largest number a brick shows (scene)
+  int m_MaxValueScore = kMaxValueScore;          // score for forming a number above it (scene)
   engine::GameObject* m_Content = nullptr;       // the whole board (scene)
   engine::Text* m_ScoreText = nullptr;           // score label (scene)
   engine::Text* m_MaxScoreText = nullptr;        // best-score label (scene)
@@ -104,7 +105,7 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   bool playLiHua = false;                        // the score passed the best score in this game
   std::vector<Brick*> m_ChangeList;              // bricks with equal neighbours in this pass
   std::map<int, std::vector<Brick*>> m_BricksDic;  // the board: column -> bricks, top row first
-  std::map<int, int> m_BrickNumDic;              // per-number tally for 2 ... 8192
+  std::map<int, int> m_BrickNumDic;              // per-number tally for every brick number
   int m_ContinueGame = 0;                        // continues left in this game
   bool m_Press = false;                          // a press that began in the aiming area is held
   engine::Canvas* m_Rect = nullptr;              // m_Canvas's canvas (looked up on first use)

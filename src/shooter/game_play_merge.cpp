@@ -7,6 +7,7 @@
 
 #include "config/config_manager.h"
 #include "config/game_config.h"
+#include "core/brick_numbers.h"
 #include "core/debug_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
@@ -280,17 +281,17 @@ void GamePlayManager::gaProcessBigNumCount(int num) {
   }
   GameDataManager* data = GameDataManager::Instance();
   switch (num) {
-    case 2048:
+    case kFirstBigNumber:
       data->m_process2048 += 1;
       break;
-    case 4096:
+    case kSecondBigNumber:
       data->m_process4096 += 1;
       break;
-    case 8192:
+    case kLastBigNumber:
       data->m_process8192 += 1;
       break;
     default:
-      if (num >= 2048 && num <= 8192) DebugManager::Instance()->LogError("GamePlayManager.gaProcessBigNumCount error");
+      if (num >= kFirstBigNumber && num <= kLastBigNumber) DebugManager::Instance()->LogError("GamePlayManager.gaProcessBigNumCount error");
       break;
   }
 }

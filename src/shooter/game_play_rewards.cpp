@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/brick_numbers.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
@@ -47,13 +48,13 @@ void GamePlayManager::openAchievement(int num) {
   GameDataManager* data = GameDataManager::Instance();
   if (data->GameMode() == 2) return;
   const char* key = nullptr;
-  if (num == 2048 && data->m_isOpenAchieve == 0) {
+  if (num == kFirstBigNumber && data->m_isOpenAchieve == 0) {
     key = "SPEEDLEVELUP";
     data->m_isOpenAchieve = 1;
-  } else if (num == 4096 && data->m_isOpenAchieve < 2) {
+  } else if (num == kSecondBigNumber && data->m_isOpenAchieve < 2) {
     key = "SPEEDLEVELUP2";
     data->m_isOpenAchieve = 2;
-  } else if (num >= 8192 && data->m_isOpenAchieve == 0) {
+  } else if (num >= kLastBigNumber && data->m_isOpenAchieve == 0) {
     key = "SPEEDLEVELUP3";
     data->m_isOpenAchieve = 2;
   } else {

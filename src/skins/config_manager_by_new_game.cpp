@@ -40,15 +40,15 @@ engine::Color ConfigeManagerByNewGame::GetColor(int value) const {
   return colors[static_cast<std::size_t>(k - 1)];
 }
 
-std::array<engine::Color, 24> ConfigeManagerByNewGame::DefaultColors() {
+ConfigeManagerByNewGame::Colors ConfigeManagerByNewGame::DefaultColors() {
   // Warm to cool through the small numbers, deep jewel tones for the big ones.
-  static constexpr const char* kHex[24] = {
+  static constexpr const char* kHex[kColorCount] = {
       "#F2B84B", "#F29A3F", "#EF7A45", "#E85D5D", "#E0457B", "#C94AA3",
       "#A155C4", "#7A5FD6", "#5B6FE0", "#4585E3", "#329ED8", "#2BB3C0",
       "#2EBF9E", "#3DBE78", "#62BA4E", "#8DB33A", "#B5A82E", "#C98E2B",
       "#C26A2E", "#AE4A3A", "#93394F", "#742F63", "#553070", "#3A2F6E",
   };
-  std::array<engine::Color, 24> out{};
+  Colors out{};
   for (std::size_t i = 0; i < out.size(); ++i) engine::Color::FromHex(kHex[i], out[i]);
   return out;
 }

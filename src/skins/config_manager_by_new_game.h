@@ -22,7 +22,10 @@ class ConfigeManagerByNewGame : public Toolkit::MonoSingleton<ConfigeManagerByNe
  public:
   std::vector<SkinInfo> m_ConfigList;              // configured skins (scene data)
   std::map<SkinType, std::size_t> m_ConfigDic;     // skin -> index into m_ConfigList
-  std::array<engine::Color, 24> colors = DefaultColors();  // brick colour of 2^1 .. 2^24
+  static constexpr std::size_t kColorCount = 24;  // colours for 2^1 .. 2^24
+  using Colors = std::array<engine::Color, kColorCount>;
+
+  Colors colors = DefaultColors();  // brick colour of 2^1 .. 2^24
 
   const std::vector<SkinInfo>& Config() const { return m_ConfigList; }
   void Init() override;
@@ -32,5 +35,5 @@ class ConfigeManagerByNewGame : public Toolkit::MonoSingleton<ConfigeManagerByNe
   engine::Color GetColor(int value) const;
 
   static std::vector<SkinInfo> DefaultConfigList();
-  static std::array<engine::Color, 24> DefaultColors();
+  static Colors DefaultColors();
 };
