@@ -83,11 +83,11 @@ class MergeWorld {
     board_->m_Hit = false;
     board_->m_DownValue = 0.0f;
     board_->m_CombineTimes = 0;
-    board_->m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
+    board_->m_Scene.m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
     // A frame in state None carries out the destroys without running a pass.
     board_->m_State = State::None;
     engine_.runtime().Step();
-    board_->m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
+    board_->m_Scene.m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
     board_->m_State = State::Check;
   }
 

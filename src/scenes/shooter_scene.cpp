@@ -161,16 +161,16 @@ void BuildShooterScene() {
   auto* board = engine::CreateObject("GamePlayManager")->AddComponent<GamePlayManager>();
   board->m_MaxValue = kMaxBrickNumber;
   board->m_MaxValueScore = kMaxValueScore;
-  board->m_Content = content;
-  board->m_ScoreText = score;
-  board->m_MaxScoreText = best;
-  board->m_Next = next;
-  board->m_ContentRoot = root;
-  board->m_Canvas = canvas;
-  board->m_TextTweener = promptTweener;
-  board->m_LevelUpTweenr = levelTweener;
-  board->m_LevelUpText = levelText;
-  board->m_levelBg = levelBg;
+  board->m_Scene = {.m_Content = content,
+                    .m_ScoreText = score,
+                    .m_MaxScoreText = best,
+                    .m_Next = next,
+                    .m_ContentRoot = root,
+                    .m_Canvas = canvas,
+                    .m_TextTweener = promptTweener,
+                    .m_LevelUpTweenr = levelTweener,
+                    .m_LevelUpText = levelText,
+                    .m_levelBg = levelBg};
 
   auto* starter = engine::CreateObject("ShooterStarter")->AddComponent<ShooterStarter>();
   starter->m_Message = message;

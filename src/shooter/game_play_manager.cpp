@@ -106,12 +106,12 @@ void GamePlayManager::RefreshInitInfo() {
   }
 
   // 6. Labels; 7. the root at the descent at once.
-  if (m_ScoreText) m_ScoreText->SetText(std::to_string(m_Score));
-  if (m_MaxScoreText) m_MaxScoreText->SetText(std::to_string(m_MaxScore));
-  if (m_ContentRoot) m_ContentRoot->transform.localPosition = {0.0f, -m_DownValue, 0.0f};
+  if (m_Scene.m_ScoreText) m_Scene.m_ScoreText->SetText(std::to_string(m_Score));
+  if (m_Scene.m_MaxScoreText) m_Scene.m_MaxScoreText->SetText(std::to_string(m_MaxScore));
+  if (m_Scene.m_ContentRoot) m_Scene.m_ContentRoot->transform.localPosition = {0.0f, -m_DownValue, 0.0f};
 
   // 8. A fresh preview under the middle column.
-  if (m_Next) m_Next->Init(2, NextValue());
+  if (m_Scene.m_Next) m_Scene.m_Next->Init(2, NextValue());
 
   // 9.
   playLiHua = false;
@@ -123,11 +123,11 @@ void GamePlayManager::RefreshInitInfo() {
 }
 
 void GamePlayManager::Show() {
-  if (m_Content) m_Content->SetActive(true);
+  if (m_Scene.m_Content) m_Scene.m_Content->SetActive(true);
 }
 
 void GamePlayManager::Hide() {
-  if (m_Content) m_Content->SetActive(false);
+  if (m_Scene.m_Content) m_Scene.m_Content->SetActive(false);
 }
 
 void GamePlayManager::ChangeState(GameState state) {
@@ -149,17 +149,17 @@ void GamePlayManager::ChangeState(GameState state) {
 
 void GamePlayManager::GameStartForWait() {
   if (GameDataManager::Instance()->Course()) {
-    if (m_TextTweener) m_TextTweener->Show(-1.0f, 0.0f);
+    if (m_Scene.m_TextTweener) m_Scene.m_TextTweener->Show(-1.0f, 0.0f);
     ChangeState(GameState::StartWait);
   } else {
-    if (m_TextTweener) m_TextTweener->Hide();
+    if (m_Scene.m_TextTweener) m_Scene.m_TextTweener->Hide();
     ChangeState(GameState::CourseHandle);
     GameUIManager::Instance()->ShowCourse();
   }
 }
 
 void GamePlayManager::GamePlay() {
-  const bool promptShown = m_TextTweener && m_TextTweener->gameObject()->activeSelf();
+  const bool promptShown = m_Scene.m_TextTweener && m_Scene.m_TextTweener->gameObject()->activeSelf();
   ChangeState(promptShown ? GameState::StartWait : GameState::Tween);
 }
 
@@ -198,7 +198,7 @@ void GamePlayManager::Selected(int array, int value) {
   }
   // 1. The following number shows in the preview under the middle column.
   const int following = NextValue();
-  if (m_Next) m_Next->Init(2, following);
+  if (m_Scene.m_Next) m_Scene.m_Next->Init(2, following);
   // 2. The push-back of this shot is due at the next pass.
   m_Hit = true;
   // 3. - 5. The brick starts at the launch line and flies to the column's first free row.
@@ -217,7 +217,7 @@ void GamePlayManager::Selected(int array, int value) {
 bool GamePlayManager::CheckGameOver() {
   std::size_t tallest = 0;
   for (const auto& [column, bricks] : m_BricksDic) tallest = std::max(tallest, bricks.size());
-  const float rootY = m_ContentRoot ? m_ContentRoot->transform.localPosition.y : -m_DownValue;
+  const float rootY = m_Scene.m_ContentRoot ? m_Scene.m_ContentRoot->transform.localPosition.y : -m_DownValue;
   if (rootY - kSlot * static_cast<float>(tallest) > kEndLineY) return false;
 
   m_Press = false;
@@ -231,7 +231,7 @@ bool GamePlayManager::CheckGameOver() {
 }
 
 void GamePlayManager::RefreshScore() {
-  if (m_ScoreText) m_ScoreText->SetText(std::to_string(m_Score));
+  if (m_Scene.m_ScoreText) m_Scene.m_ScoreText->SetText(std::to_string(m_Score));
   if (!playLiHua && m_Score > m_MaxScore) playLiHua = true;
 }
 
@@ -291,9 +291,9 @@ void GamePlayManager::GameCheck() {
 
 void GamePlayManager::Movement() {
   m_DownValue += GameDataManager::Instance()->DownSpeed() * engine::Time::deltaTime() * 6.0f;
-  if (!m_ContentRoot) return;
+  if (!m_Scene.m_ContentRoot) return;
   const engine::Vec3 target{0.0f, -static_cast<float>(static_cast<int>(m_DownValue)), 0.0f};
-  engine::Vec3& p = m_ContentRoot->transform.localPosition;
+  engine::Vec3& p = m_Scene.m_ContentRoot->transform.localPosition;
   p = p + (target - p) * kDescentBlend;
 }
 
@@ -336,5 +336,5 @@ void GamePlayManager::Wait(float seconds, std::function<void()> then) {
 
 void GamePlayManager::KillTimers() {
   engine::DOTween::Kill(kBoardTimer);
-  if (m_ContentRoot) engine::DOTween::Kill(m_ContentRoot);
+  if (m_Scene.m_ContentRoot) engine::DOTween::Kill(m_Scene.m_ContentRoot);
 }

@@ -17,7 +17,17 @@
 //   checkGameWin()                   always false
 //   RefreshScore(), ShowScoreTweener(score, pos), UseSkin(type)
 // Merge resolution
-//   Check()                          one resolution pass
+//   Check()                          one resolution pass, in these phases:
+//     LandShot(money)                  the landed shot's push-back, hit sound and coin pick-up
+//     ApplyDoublings()                 the last pass's centres double (score, push-back, big
+//                                      numbers), its movers go; answers whether any brick went
+//     CloseGaps(money)                 ... then the columns slide up: another pass follows
+//     LargestNumber(overflow)          the largest number; a number above m_MaxValue becomes -1
+//                                      (then SetDownSpeed, and ToBouns after an overflow)
+//     CountNeighbours()                equal neighbours counted into m_ChangeList; false: none
+//     Settle(largest)                  nothing merges: end test, coin, aiming, milestone
+//     ChooseCentres()                  each brick becomes a centre (chain walk, sound, burst) or
+//                                      moves into its partner (then shake, Tween, milestone)
 //   recursionBrick(combine, self, ignore)   the chain walk of a centre
 //   gaProcessBigNumCount(num)        red-envelope check and big-number counters
 //   SetLevelUpContent(Leapfrogto), LevelUpTween()   the speed-up notice
@@ -48,6 +58,7 @@
 #include "player/board_state.h"
 
 class Brick;
+class MoneyManager;
 class Next;
 namespace NewLogic::Config {
 class GameConfig;
@@ -78,6 +89,24 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   static constexpr float kAimTop = 0.8f;          // presses above this viewport height are ignored
   static constexpr float kDescentBlend = 0.3f;    // per-frame blend of the root towards its target
 
+  // The board's objects in the scene, filled by the scene builder; a missing one is skipped.
+  struct SceneRefs {
+    engine::GameObject* m_Content = nullptr;       // the whole board
+    engine::Text* m_ScoreText = nullptr;           // score label
+    engine::Text* m_MaxScoreText = nullptr;        // best-score label
+    Next* m_Next = nullptr;                        // preview of the next brick
+    engine::GameObject* m_ContentRoot = nullptr;   // the descending root
+    engine::GameObject* m_Canvas = nullptr;        // canvas in which the finger is measured
+    TextTweener* m_TextTweener = nullptr;          // the start prompt
+    TextTweener* m_LevelUpTweenr = nullptr;        // the speed-up notice's text pulse
+    engine::Text* m_LevelUpText = nullptr;         // the speed-up notice's text
+    engine::Image* m_levelBg = nullptr;            // the speed-up notice's background
+    engine::Canvas* m_Rect = nullptr;              // m_Canvas's canvas (looked up on first use)
+  };
+  SceneRefs m_Scene;
+
+  // The board's data.
+
   int m_Score = 0;                               // score of the running game
   int m_MaxScore = 0;                            // best score (from the player data)
   float m_HitValue = 0.0f;                       // push-back per landed shot
@@ -86,16 +115,6 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   float m_CombineValue = 0.0f;                   // push-back per merge step
   int m_MaxValue = kMaxBrickNumber;              // largest number a brick shows (scene)
   int m_MaxValueScore = kMaxValueScore;          // score for forming a number above it (scene)
-  engine::GameObject* m_Content = nullptr;       // the whole board (scene)
-  engine::Text* m_ScoreText = nullptr;           // score label (scene)
-  engine::Text* m_MaxScoreText = nullptr;        // best-score label (scene)
-  Next* m_Next = nullptr;                        // preview of the next brick (scene)
-  engine::GameObject* m_ContentRoot = nullptr;   // the descending root (scene)
-  engine::GameObject* m_Canvas = nullptr;        // canvas in which the finger is measured (scene)
-  TextTweener* m_TextTweener = nullptr;          // the start prompt (scene)
-  TextTweener* m_LevelUpTweenr = nullptr;        // the speed-up notice's text pulse (scene)
-  engine::Text* m_LevelUpText = nullptr;         // the speed-up notice's text (scene)
-  engine::Image* m_levelBg = nullptr;            // the speed-up notice's background (scene)
   bool m_isOpenLevelUpTip = false;               // a speed-up notice is pending
   GameState m_State = GameState::None;           // board state
   int m_GiveMoneyForCombineTimes = 15;           // merges before a coin is placed
@@ -108,7 +127,6 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   std::map<int, int> m_BrickNumDic;              // per-number tally for every brick number
   int m_ContinueGame = 0;                        // continues left in this game
   bool m_Press = false;                          // a press that began in the aiming area is held
-  engine::Canvas* m_Rect = nullptr;              // m_Canvas's canvas (looked up on first use)
   float GameTime = 0.0f;                         // time of the last red-envelope check
   bool checkOnece = true;                        // false: one resolution pass is due
 
@@ -186,6 +204,14 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   void StartWait();
   void Handle();
   void Tween();
+  // The phases of Check(), in order.
+  void LandShot(MoneyManager& money);
+  bool ApplyDoublings();
+  void CloseGaps(MoneyManager& money);
+  int LargestNumber(bool& overflow);
+  bool CountNeighbours();
+  void Settle(int largest);
+  void ChooseCentres();
   // Shared steps of the three input handlers: the column under the pointer, and whether a
   // press began in the aiming area this frame.
   int AimColumn();

@@ -89,8 +89,8 @@ void GamePlayManager::ToBouns() {
       Wait(0.2f, [this] { ChangeState(GameState::Tween); });
     });
   };
-  if (m_ContentRoot) {
-    engine::DOLocalMove(m_ContentRoot, engine::Vec3::zero(), 0.2f).OnComplete(fall);
+  if (m_Scene.m_ContentRoot) {
+    engine::DOLocalMove(m_Scene.m_ContentRoot, engine::Vec3::zero(), 0.2f).OnComplete(fall);
   } else {
     Wait(0.2f, fall);
   }
@@ -121,8 +121,8 @@ void GamePlayManager::ContinueGame() {
       }
     }
     auto rise = [this] { ChangeState(GameState::Tween); };
-    if (m_ContentRoot) {
-      engine::DOLocalMove(m_ContentRoot, engine::Vec3::zero(), 0.5f).OnComplete(rise);
+    if (m_Scene.m_ContentRoot) {
+      engine::DOLocalMove(m_Scene.m_ContentRoot, engine::Vec3::zero(), 0.5f).OnComplete(rise);
     } else {
       Wait(0.5f, rise);
     }
