@@ -46,7 +46,7 @@ void GameLevelManger::initGameLevelData() {
 void GameLevelManger::LogError(const std::string& text) const { DebugManager::Instance()->LogError(LogDebug + text); }
 
 void GameLevelManger::RefreshLevelData(int levelNum) {
-  // 1-2. The level must be in the table.
+  // The level must be in the table.
   if (levelNum < 1 || levelNum > LevelCount()) {
     LogError("GetLevelData args is error, value = " + std::to_string(levelNum));
     return;
@@ -57,11 +57,11 @@ void GameLevelManger::RefreshLevelData(int levelNum) {
     return;
   }
   const ShootLevel& level = found->second;
-  // 3.
+  // The level's number, speed and draw weights.
   m_CurLevel = levelNum;
   m_CurSpeedLevel = level.Speedlevel;
   m_CurValuePercent = level.Weights();
-  // 4. Starting board: entry i goes to column i mod 5.
+  // Starting board: entry i goes to column i mod 5.
   m_CurBricksDic.clear();
   if (level.Picture.empty()) {
     LogError("RefreshLevelData json data Picture error,value =" + level.Picture);
@@ -78,10 +78,10 @@ void GameLevelManger::RefreshLevelData(int levelNum) {
     board[static_cast<int>(i % BoardState::kColumns)].push_back(*number);
   }
   m_CurBricksDic = std::move(board);
-  // 5.
+  // Time limit and mission.
   m_CurOverTime = level.Time;
   m_CurMission = level.type;
-  // 6. Mission data; the data of an earlier level never stays with this one.
+  // Mission data; the data of an earlier level never stays with this one.
   m_MissionData.clear();
   if (level.detail.empty()) {
     LogError("RefreshLevelData level.detail IsNullOrEmpty");
@@ -112,7 +112,7 @@ void GameLevelManger::RefreshLevelData(int levelNum) {
     default:
       break;
   }
-  // 7.
+  // The reward for winning.
   m_CurReward = level.Reward;
 }
 

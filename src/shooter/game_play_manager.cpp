@@ -53,7 +53,7 @@ void GamePlayManager::OnDestroying() { KillTimers(); }
 
 void GamePlayManager::RefreshInitInfo() {
   KillTimers();
-  // 1. Clear.
+  // Nothing of the last game stays: timers, bricks, counters.
   DestroyAllBricks();
   m_DownValue = 0.0f;
   m_Score = 0;
@@ -64,7 +64,7 @@ void GamePlayManager::RefreshInitInfo() {
   m_Press = false;
   checkOnece = true;
 
-  // 2. Load from the player data.
+  // Working values from the player data.
   GameDataManager* data = GameDataManager::Instance();
   m_MaxScore = data->MaxScore();
   m_Score = data->Score();
@@ -74,11 +74,11 @@ void GamePlayManager::RefreshInitInfo() {
   m_ContinueGame = Config()->continueCount;
   getMoney_ = data->GetMoney();
 
-  // 3. An empty list for each column, in column order.
+  // An empty list for each column, in column order.
   DestroyAllBricks();
   for (int column = 0; column < kColumns; ++column) m_BricksDic[column];
 
-  // 4. The stored board, each brick placed at once at its slot.
+  // The stored board, each brick placed at once at its slot.
   if (data->BrickCount() > 0) {
     BricksFactoryManager* factory = BricksFactoryManager::Instance();
     for (const auto& [column, numbers] : data->BricksInfo()) {
@@ -97,7 +97,7 @@ void GamePlayManager::RefreshInitInfo() {
     }
   }
 
-  // 5. The tally for 2 ... 8192; a missing stored entry counts 0.
+  // The tally of every brick number; a missing stored entry counts 0.
   const std::map<int, int>& stored = data->BrickNumDic();
   m_BrickNumDic.clear();
   for (int number = kMinBrickNumber; number <= kMaxBrickNumber; number *= 2) {
@@ -105,15 +105,15 @@ void GamePlayManager::RefreshInitInfo() {
     m_BrickNumDic[number] = it != stored.end() ? it->second : 0;
   }
 
-  // 6. Labels; 7. the root at the descent at once.
+  // Labels, and the root at the descent at once.
   if (m_Scene.m_ScoreText) m_Scene.m_ScoreText->SetText(std::to_string(m_Score));
   if (m_Scene.m_MaxScoreText) m_Scene.m_MaxScoreText->SetText(std::to_string(m_MaxScore));
   if (m_Scene.m_ContentRoot) m_Scene.m_ContentRoot->transform.localPosition = {0.0f, -m_DownValue, 0.0f};
 
-  // 8. A fresh preview under the middle column.
-  if (m_Scene.m_Next) m_Scene.m_Next->Init(2, NextValue());
+  // A fresh preview under the middle column.
+  if (m_Scene.m_Next) m_Scene.m_Next->Init(kMiddleColumn, NextValue());
 
-  // 9.
+  // No game runs until the flow controller starts one; no coin, no merges, no last shot.
   playLiHua = false;
   m_State = GameState::None;
   MoneyManager::Instance()->Hide();
@@ -196,12 +196,12 @@ void GamePlayManager::Selected(int array, int value) {
     engine::Log::Warning("GamePlayManager.Selected column out of range: " + std::to_string(array));
     return;
   }
-  // 1. The following number shows in the preview under the middle column.
+  // The following number shows in the preview under the middle column.
   const int following = NextValue();
-  if (m_Scene.m_Next) m_Scene.m_Next->Init(2, following);
-  // 2. The push-back of this shot is due at the next pass.
+  if (m_Scene.m_Next) m_Scene.m_Next->Init(kMiddleColumn, following);
+  // The push-back of this shot is due at the next pass.
   m_Hit = true;
-  // 3. - 5. The brick starts at the launch line and flies to the column's first free row.
+  // The brick starts at the launch line and flies to the column's first free row.
   std::vector<Brick*>& bricks = m_BricksDic[array];
   Brick* brick = BricksFactoryManager::Instance()->CreateBrick(array, static_cast<int>(bricks.size()), value,
                                                                m_MaxValue);
@@ -209,7 +209,7 @@ void GamePlayManager::Selected(int array, int value) {
     bricks.push_back(brick);
     brick->MoveTarget(true);
   }
-  // 6., 7.
+  // The column of the last shot decides ties; the board waits for the flight.
   m_LasetSelect = array;
   ChangeState(GameState::Tween);
 }
@@ -240,11 +240,11 @@ void GamePlayManager::ShowScoreTweener(int score, engine::Vec3 pos) {
 }
 
 void GamePlayManager::Update() {
-  // 1. Nothing reaches a board behind the home panel.
+  // Nothing reaches a board behind the home panel.
   GameUIManager* ui = GameUIManager::Instance();
   if (ui->m_Home && ui->m_Home->gameObject()->activeSelf()) return;
 
-  // 2. The board freezes while the red-envelope mask is up.
+  // The board freezes while the red-envelope mask is up.
   tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance;
   if (red && red->MaskActiveself()) {
     if (m_State != GameState::None) checkOnece = false;
@@ -252,10 +252,10 @@ void GamePlayManager::Update() {
     return;
   }
 
-  // 3. One resolution pass after the mask closed.
+  // One resolution pass after the mask closed.
   GameCheck();
 
-  // 4. By state.
+  // The work of the state.
   switch (m_State) {
     case GameState::CourseHandle:
       CourseHandle();

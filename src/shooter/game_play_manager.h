@@ -85,6 +85,7 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   };
 
   static constexpr float kSlot = 105.0f;          // distance between slots
+  static constexpr int kMiddleColumn = kColumns / 2;  // where the preview waits
   static constexpr float kEndLineY = -744.0f;     // the end line (and the launch line)
   static constexpr float kAimTop = 0.8f;          // presses above this viewport height are ignored
   static constexpr float kDescentBlend = 0.3f;    // per-frame blend of the root towards its target

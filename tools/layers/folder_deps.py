@@ -42,7 +42,7 @@ def main():
     print("folder -> folders it includes")
     for folder in sorted(folders):
         outs = sorted({d for (s, d) in edges if s == folder})
-        print(f"  {folder:<10} -> {' '.join(outs) if outs else '(none)'}")
+        print(f"  {folder:<13} -> {' '.join(outs) if outs else '(none)'}")
     pairs = sorted({tuple(sorted(p)) for p in edges if (p[1], p[0]) in edges})
     print("two-way pairs:" + ("" if pairs else " none"))
     for a, b in pairs:
