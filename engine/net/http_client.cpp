@@ -98,20 +98,19 @@ long TimeoutMs(const HttpRequest& request) {
   return static_cast<long>(std::clamp(std::llround(seconds * 1000.0), 1LL, 24LL * 3600 * 1000));
 }
 
+// Nothing thrown may unwind through curl: a callback that fails answers short, which aborts the
+// transfer with a write error.
+void Silently(const std::exception*) {}
+
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-  try {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-  } catch (...) {
-    // Returning short aborts the transfer with a write error.
-    return 0;
-  }
+  const bool kept = GuardedCall([&] { static_cast<std::string*>(user)->append(data, size * count); }, Silently);
+  return kept ? size * count : 0;
 }
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
   auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
   std::string_view line(data, size * count);
-  try {
+  const bool kept = GuardedCall([&] {
     if (StartsWithIgnoreCase(line, "HTTP/")) {
       // A new response starts (after a redirect or an interim 1xx): keep only the last one's.
       headers.clear();
@@ -123,10 +122,8 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
       std::string_view name = Trim(line.substr(0, colon));
       if (!name.empty()) headers.emplace_back(std::string(name), std::string(Trim(line.substr(colon + 1))));
     }
-  } catch (...) {
-    return 0;
-  }
-  return size * count;
+  }, Silently);
+  return kept ? size * count : 0;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 //
 // Start-up and saves
 //   Init()                                       skin owned-states from the skin list, then Load()
-//   Load()                                       reads every stored key
+//   Load()                                       reads every stored key (GameDataStore's table)
 //   SaveDataForGameOver(score, state, continue)  state 0: the game goes on (board kept);
 //                                                1 or 2: the game ended (board dropped)
 //   SaveDataForAppPause(score, continue)         SaveDataForGameOver(score, 0, continue)

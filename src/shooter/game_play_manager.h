@@ -85,7 +85,7 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   };
 
   static constexpr float kSlot = 105.0f;          // distance between slots
-  static constexpr int kMiddleColumn = kColumns / 2;  // where the preview waits
+  static constexpr int kMiddleColumn = kColumns / 2;  // the preview's column
   static constexpr float kEndLineY = -744.0f;     // the end line (and the launch line)
   static constexpr float kAimTop = 0.8f;          // presses above this viewport height are ignored
   static constexpr float kDescentBlend = 0.3f;    // per-frame blend of the root towards its target
@@ -107,7 +107,6 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   SceneRefs m_Scene;
 
   // The board's data.
-
   int m_Score = 0;                               // score of the running game
   int m_MaxScore = 0;                            // best score (from the player data)
   float m_HitValue = 0.0f;                       // push-back per landed shot
