@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/composite/engine.h"
+#include "engine/core/screen_size.h"
 #include "engine/host/desktop_host.h"
 #include "engine/input/input_script.h"
 #include "engine/log/log.h"
@@ -16,6 +17,10 @@
 #include "scenes/scene_registry.h"
 
 namespace {
+
+// Window sides the command line accepts, in pixels.
+constexpr int kMinWindowSide = 100;
+constexpr int kMaxWindowSide = 8192;
 
 struct Options {
   bool headless = false;
@@ -26,8 +31,8 @@ struct Options {
   std::string dataDir;
   std::uint64_t seed = 0;
   std::string scene;
-  int width = 450;
-  int height = 800;
+  int width = engine::kDefaultScreenWidth;
+  int height = engine::kDefaultScreenHeight;
   bool notifications = false;
 };
 
@@ -44,8 +49,8 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", opt.dataDir, "Folder for the save, the log and the schedules");
   cli.add_option("--seed", opt.seed, "Seed for the random numbers");
   cli.add_option("--scene", opt.scene, "Scene to start in (default: " + scenes::DefaultScene() + ")");
-  cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(100, 8192));
-  cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(100, 8192));
+  cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(kMinWindowSide, kMaxWindowSide));
+  cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(kMinWindowSide, kMaxWindowSide));
   cli.add_flag("--notifications", opt.notifications, "List the local-notification schedule and exit");
   CLI11_PARSE(cli, argc, argv);
 

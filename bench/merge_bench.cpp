@@ -19,11 +19,11 @@
 #include "engine/core/object.h"
 #include "engine/store/player_prefs.h"
 #include "engine/tween/tween.h"
+#include "player/game_data_manager.h"
 #include "scenes/scene_registry.h"
 #include "scenes/shooter_scene.h"
 #include "shooter/brick.h"
 #include "shooter/bricks_factory_manager.h"
-#include "shooter/game_data_manager.h"
 #include "shooter/game_play_manager.h"
 
 namespace {
@@ -83,11 +83,11 @@ class MergeWorld {
     board_->m_Hit = false;
     board_->m_DownValue = 0.0f;
     board_->m_CombineTimes = 0;
-    board_->m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
+    board_->m_Scene.m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
     // A frame in state None carries out the destroys without running a pass.
     board_->m_State = State::None;
     engine_.runtime().Step();
-    board_->m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
+    board_->m_Scene.m_ContentRoot->transform.localPosition = {0.0f, 600.0f, 0.0f};
     board_->m_State = State::Check;
   }
 

@@ -9,10 +9,11 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <random>
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/random_id.h"
+#include "engine/core/strings.h"
 #include "engine/log/log.h"
 
 namespace engine::AppInfo {
@@ -31,18 +32,11 @@ State& state() {
   return s;
 }
 
-std::string Trim(const std::string& text) {
-  const char* space = " \t\r\n";
-  std::size_t first = text.find_first_not_of(space);
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
 std::string ReadFirstLine(const std::string& path) {
   std::ifstream in(path);
   std::string line;
   std::getline(in, line);
-  return Trim(line);
+  return std::string(Trim(line));
 }
 
 std::string DefaultDataDir() {
@@ -98,7 +92,7 @@ std::string OsReleaseField(const std::string& text, const std::string& name) {
   std::string line;
   while (std::getline(lines, line)) {
     if (line.rfind(name + "=", 0) != 0) continue;
-    std::string value = Trim(line.substr(name.size() + 1));
+    std::string value(Trim(line.substr(name.size() + 1)));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
       value = value.substr(1, value.size() - 2);
     }
@@ -108,23 +102,6 @@ std::string OsReleaseField(const std::string& text, const std::string& name) {
 }
 
 }  // namespace
-
-// A random (version 4) UUID.
-std::string NewUuid() {
-  std::random_device device;
-  unsigned char bytes[16] = {};
-  for (auto& b : bytes) b = static_cast<unsigned char>(device() & 0xff);
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
-  static const char* digits = "0123456789abcdef";
-  std::string text;
-  for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    text += digits[bytes[i] >> 4];
-    text += digits[bytes[i] & 0x0f];
-  }
-  return text;
-}
 
 const std::string& version() {
   static const std::string value = "1.0.0";

@@ -14,7 +14,6 @@
 //   AppInfo::persistentDataPath()             $XDG_DATA_HOME/kestrel (~/.local/share/kestrel) or
 //                                             the folder set by SetDataDir (--data-dir); created
 //   AppInfo::SetDataDir(dir)
-//   AppInfo::NewUuid()                        a random (version 4) UUID, lower case with hyphens
 #pragma once
 
 #include <string>
@@ -29,5 +28,4 @@ std::string deviceUniqueIdentifier();  // stable per data folder
 std::string operatingSystem();
 const std::string& persistentDataPath();
 void SetDataDir(const std::string& dir);
-std::string NewUuid();
 }  // namespace engine::AppInfo

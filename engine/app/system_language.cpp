@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/app/app_info.h"
+#include "engine/core/strings.h"
 
 namespace engine::AppInfo {
 namespace {
@@ -28,20 +29,14 @@ constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
 
 constexpr std::array<std::string_view, 3> kExtraNames{"Chinese", "ChineseTraditional", "Unknown"};
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return out;
-}
-
 // "Chinese", "chinesesimplified" ... -> the name as the engine spells it, or "".
 std::string KnownName(std::string_view text) {
-  std::string lower = Lower(text);
+  std::string lower = ToLower(text);
   for (const auto& [code, name] : kCodes) {
-    if (Lower(name) == lower) return std::string(name);
+    if (ToLower(name) == lower) return std::string(name);
   }
   for (std::string_view name : kExtraNames) {
-    if (Lower(name) == lower) return std::string(name);
+    if (ToLower(name) == lower) return std::string(name);
   }
   return "";
 }
@@ -50,7 +45,7 @@ std::string KnownName(std::string_view text) {
 std::string NameOfLocale(std::string_view locale) {
   std::string_view bare = locale.substr(0, locale.find_first_of(".@"));
   if (bare.empty()) return "English";
-  std::string text = Lower(bare);
+  std::string text = ToLower(bare);
   for (char& c : text) c = c == '-' ? '_' : c;
   std::string language = text.substr(0, text.find('_'));
   if (language == "zh") {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_data.h"
+#include "engine/core/strings.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
 
@@ -21,11 +22,6 @@ struct ClipCache {
 ClipCache& cache() {
   static ClipCache c;
   return c;
-}
-
-std::string BaseName(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace

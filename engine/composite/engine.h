@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "engine/core/screen_size.h"
 
 namespace engine {
 
@@ -30,8 +31,8 @@ class Audio;
 
 struct EngineOptions {
   bool headless = true;
-  int width = 450;             // window or offscreen size in pixels
-  int height = 800;
+  int width = kDefaultScreenWidth;    // window or offscreen size in pixels
+  int height = kDefaultScreenHeight;
   std::string dataDir;         // "" = $XDG_DATA_HOME/kestrel
   std::string assetsDir;       // "" = the packaged assets
   std::uint64_t seed = 0;      // 0 = from the clock

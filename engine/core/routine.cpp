@@ -149,14 +149,13 @@ bool RoutineRunner::Ready(Task& task, WaitKind kind, std::uint64_t pass) {
         case WaitKind::SecondsRealtime:
           return runtime_->realtimeSinceStartup + kTimeSlack >= p.until;
         case WaitKind::Until:
-          try {
-            return !p.predicate || p.predicate();
-          } catch (...) {
-            LogEscapedException(std::current_exception());
-            task.done = true;
-            Finish(task);
-            return false;
-          }
+        {
+          bool ready = false;
+          if (GuardedCall([&] { ready = !p.predicate || p.predicate(); })) return ready;
+          task.done = true;
+          Finish(task);
+          return false;
+        }
         default:
           return false;
       }

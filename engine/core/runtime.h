@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/screen_size.h"
 
 namespace engine {
 
@@ -46,8 +47,8 @@ struct RuntimeOptions {
   bool headless = true;
   float fixedFrameTime = 1.0f / 60.0f;  // headless frame time when no target frame rate is set
   std::uint64_t seed = 0;               // 0 = seed from the clock
-  int screenWidth = 450;
-  int screenHeight = 800;
+  int screenWidth = kDefaultScreenWidth;
+  int screenHeight = kDefaultScreenHeight;
 };
 
 enum class Phase { Input, PreUpdate, Tweens, Draw, EndOfFrame, Commit };
@@ -157,8 +158,8 @@ class Runtime {
   RuntimeOptions options_;
   std::unique_ptr<Input> input_;
   std::mt19937_64 rng_;
-  int screenW_ = 450;
-  int screenH_ = 800;
+  int screenW_ = kDefaultScreenWidth;
+  int screenH_ = kDefaultScreenHeight;
   bool quitRequested_ = false;
   std::uint64_t lastObjectId_ = 0;
   std::uint64_t lastComponentOrder_ = 0;

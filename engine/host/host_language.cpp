@@ -3,20 +3,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/core/strings.h"
+
 namespace engine {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return out;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return out;
-}
 
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -36,7 +26,7 @@ bool LooksLikeLocale(std::string_view text) {
   std::string_view bare = text.substr(0, text.find_first_of(".@"));
   std::size_t n = 0;
   while (n < bare.size() && IsAlpha(bare[n])) ++n;
-  if (n < 2 || n > 3) return Lower(bare) == "c" || Lower(bare) == "posix";
+  if (n < 2 || n > 3) return ToLower(bare) == "c" || ToLower(bare) == "posix";
   return n == bare.size() || bare[n] == '_' || bare[n] == '-';
 }
 
@@ -44,10 +34,10 @@ bool LooksLikeLocale(std::string_view text) {
 
 std::string LocaleToHostTag(std::string_view locale) {
   std::string_view bare = locale.substr(0, locale.find_first_of(".@"));
-  std::string lower = Lower(bare);
+  std::string lower = ToLower(bare);
   if (lower.empty() || lower == "c" || lower == "posix") return "en_US";
   std::size_t cut = bare.find_first_of("_-");
-  std::string language = Lower(bare.substr(0, cut));
+  std::string language = ToLower(bare.substr(0, cut));
   if (language == "id") language = "in";
   if (language == "he") language = "iw";
   if (language == "yi") language = "ji";
@@ -59,7 +49,7 @@ std::string LocaleToHostTag(std::string_view locale) {
     std::string_view part = rest.substr(0, next);
     bool region = part.size() == 2 && IsAlpha(part[0]) && IsAlpha(part[1]);
     bool numeric = part.size() == 3 && part.find_first_not_of("0123456789") == std::string_view::npos;
-    if (region || numeric) return language + "_" + Upper(part);
+    if (region || numeric) return language + "_" + ToUpper(part);
     if (next == std::string_view::npos) break;
     rest = rest.substr(next + 1);
   }
@@ -68,7 +58,7 @@ std::string LocaleToHostTag(std::string_view locale) {
 
 std::string EnvironmentLanguageTag() {
   if (const char* chosen = std::getenv("KESTREL_LANGUAGE"); chosen && *chosen) {
-    std::string lower = Lower(chosen);
+    std::string lower = ToLower(chosen);
     for (const auto& [name, locale] : kNames)
       if (name == lower) return std::string(locale);
     if (LooksLikeLocale(chosen)) return LocaleToHostTag(chosen);

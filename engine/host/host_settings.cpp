@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/app/app_info.h"
+#include "engine/core/random_id.h"
 #include "engine/host/json_file.h"
 #include "engine/log/log.h"
 
@@ -84,7 +85,7 @@ HostSettings HostSettings::Load(const std::string& path) {
     complete = false;
   }
   if (s.oaid.empty()) {
-    s.oaid = AppInfo::NewUuid();
+    s.oaid = NewUuid();
     complete = false;
   }
   if (!complete) s.Save(path);

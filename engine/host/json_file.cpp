@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -65,16 +64,6 @@ void MoveAside(const std::string& path) {
   } else {
     Log::Error("Host: " + path + " is damaged; moved aside to " + aside + ", starting afresh");
   }
-}
-
-std::string RandomHex(int digits) {
-  static const char* const kHex = "0123456789abcdef";
-  std::random_device device;
-  std::uniform_int_distribution<int> nibble(0, 15);
-  std::string out;
-  out.reserve(static_cast<std::size_t>(digits));
-  for (int i = 0; i < digits; ++i) out.push_back(kHex[nibble(device)]);
-  return out;
 }
 
 }  // namespace engine

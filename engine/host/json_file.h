@@ -3,7 +3,6 @@
 //   engine::ReadJsonFile(path)          Missing (no file), Damaged (unreadable or not JSON), or the tree
 //   engine::WriteJsonFile(path, json)   atomic: a temporary file renamed over the old one; false + error log
 //   engine::MoveAside(path)             "<path>.damaged-<unix time>", reported in the log
-//   engine::RandomHex(digits)           lower-case hexadecimal digits from the system's random source
 #pragma once
 
 #include <optional>
@@ -22,6 +21,5 @@ struct JsonFileRead {
 JsonFileRead ReadJsonFile(const std::string& path);
 bool WriteJsonFile(const std::string& path, const nlohmann::json& value);
 void MoveAside(const std::string& path);
-std::string RandomHex(int digits);
 
 }  // namespace engine

@@ -1,17 +1,16 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "engine/core/strings.h"
 #include "engine/log/log.h"
 
 namespace engine {
 
 Key KeyFromName(std::string_view name) {
-  std::string n(name);
-  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  const std::string n = ToLower(name);
   if (n == "left") return Key::Left;
   if (n == "right") return Key::Right;
   if (n == "up") return Key::Up;

@@ -8,18 +8,11 @@
 #include <string_view>
 
 #include "engine/core/runtime.h"
+#include "engine/core/strings.h"
 #include "engine/log/log.h"
 
 namespace engine {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  const char* ws = " \t\r\n";
-  auto b = s.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(ws);
-  return s.substr(b, e - b + 1);
-}
 
 std::vector<std::string_view> Split(std::string_view s) {
   std::vector<std::string_view> out;

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "engine/core/guarded_call.h"
+#include "engine/core/strings.h"
 #include "engine/log/log.h"
 #include "engine/threads/main_thread_dispatcher.h"
 
@@ -43,22 +45,6 @@ bool GlobalInit() {
     if (!ready) Log::Error(std::string("HTTP: curl_global_init failed: ") + curl_easy_strerror(code));
   });
   return ready;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
 }
 
 // RFC 9110 token: what a method or a header name may consist of.
@@ -112,21 +98,20 @@ long TimeoutMs(const HttpRequest& request) {
   return static_cast<long>(std::clamp(std::llround(seconds * 1000.0), 1LL, 24LL * 3600 * 1000));
 }
 
+// Nothing thrown may unwind through curl: a callback that fails answers short, which aborts the
+// transfer with a write error.
+void Silently(const std::exception*) {}
+
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-  try {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-  } catch (...) {
-    // Returning short aborts the transfer with a write error.
-    return 0;
-  }
+  const bool kept = GuardedCall([&] { static_cast<std::string*>(user)->append(data, size * count); }, Silently);
+  return kept ? size * count : 0;
 }
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
   auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
   std::string_view line(data, size * count);
-  try {
-    if (StartsWithNoCase(line, "HTTP/")) {
+  const bool kept = GuardedCall([&] {
+    if (StartsWithIgnoreCase(line, "HTTP/")) {
       // A new response starts (after a redirect or an interim 1xx): keep only the last one's.
       headers.clear();
     } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
@@ -137,17 +122,15 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
       std::string_view name = Trim(line.substr(0, colon));
       if (!name.empty()) headers.emplace_back(std::string(name), std::string(Trim(line.substr(colon + 1))));
     }
-  } catch (...) {
-    return 0;
-  }
-  return size * count;
+  }, Silently);
+  return kept ? size * count : 0;
 }
 
 }  // namespace
 
 std::string HttpResponse::Header(const std::string& name) const {
   for (const auto& [key, value] : headers)
-    if (EqualsNoCase(key, name)) return value;
+    if (EqualsIgnoreCase(key, name)) return value;
   return {};
 }
 
@@ -157,13 +140,10 @@ void Send(HttpRequest request, std::function<void(const HttpResponse&)> done) {
   WorkerPool::Run([request = std::move(request), done = std::move(done)] {
     HttpResponse response = SendSync(request);
     if (!done) return;
-    try {
-      done(response);
-    } catch (const std::exception& e) {
-      Log::Exception(std::string("HTTP completion threw: ") + e.what());
-    } catch (...) {
-      Log::Exception("HTTP completion threw an unknown exception");
-    }
+    GuardedCall([&] { done(response); }, [](const std::exception* e) {
+      Log::Exception(e ? std::string("HTTP completion threw: ") + e->what()
+                       : std::string("HTTP completion threw an unknown exception"));
+    });
   });
 }
 
@@ -213,7 +193,7 @@ HttpResponse SendSync(const HttpRequest& request) {
   curl_slist* rawList = nullptr;
   bool hasExpect = false;
   for (const auto& [name, value] : request.headers) {
-    hasExpect = hasExpect || EqualsNoCase(name, "Expect");
+    hasExpect = hasExpect || EqualsIgnoreCase(name, "Expect");
     // "Name;" is curl's way to send a header with an empty value ("Name:" would remove it).
     std::string line = value.empty() ? name + ";" : name + ": " + value;
     if (curl_slist* next = curl_slist_append(rawList, line.c_str())) rawList = next;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
@@ -251,11 +252,18 @@ bool Renderer::SavePNG(const std::string& path) {
     Log::Error("SavePNG: no frame to save to " + path);
     return false;
   }
-  SDL_Surface* s = render_detail::WrapRGBA(image.rgba.data(), image.width, image.height);
-  bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) Log::Error("SavePNG " + path + " failed: " + IMG_GetError());
-  if (s) SDL_FreeSurface(s);
-  return ok;
+  const std::vector<std::uint8_t> png = EncodePNG(image);  // logs its own failure
+  if (png.empty()) {
+    Log::Error("SavePNG " + path + " failed: the frame could not be encoded");
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out.flush()) {
+    Log::Error("SavePNG " + path + " failed: cannot write the file");
+    return false;
+  }
+  return true;
 }
 
 namespace {

@@ -6,11 +6,11 @@
 // window (or its letterboxed area, see letterboxAspect) otherwise. Installs a Phase::Draw hook
 // and a Phase::EndOfFrame hook (screenshots requested during the frame, then present).
 //
-//   engine::Renderer renderer(runtime, {.headless = true, .width = 450, .height = 800});
+//   engine::Renderer renderer(runtime, {.headless = true});   kDefaultScreenWidth x kDefaultScreenHeight
 //   engine::Renderer::Current()
 //   renderer.ok()                        false when SDL could not give a renderer (nothing draws)
 //   renderer.DrawFrame()                 draws now (the Draw hook calls it)
-//   renderer.SavePNG(path)               the last frame as PNG; false + error log on failure
+//   renderer.SavePNG(path)               the last frame, EncodePNG written to path; false + error log on failure
 //   renderer.RequestScreenshot(path)     saved at this frame's end (or the next frame's when outside one)
 //   renderer.ReadPixel(x, y)             last frame pixel, screen pixels with (0, 0) at the bottom left
 //   renderer.ReadScreen()                the whole last frame, RGBA rows top to bottom
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/screen_size.h"
 
 namespace engine {
 
@@ -37,8 +38,8 @@ class Text;
 
 struct RendererOptions {
   bool headless = true;
-  int width = 450;                   // window or surface size in pixels
-  int height = 800;
+  int width = kDefaultScreenWidth;   // window or surface size in pixels
+  int height = kDefaultScreenHeight;
   std::string title = "Kestrel";
   bool resizable = true;
   bool vsync = false;

@@ -8,8 +8,8 @@
 
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
-#include "engine/store/pref_database.h"
 #include "engine/store/player_prefs.h"
+#include "engine/store/pref_database.h"
 
 namespace engine {
 namespace {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/guarded_call.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -17,13 +18,10 @@ void ButtonClickedEvent::Invoke() const {
   // A listener may add or remove listeners; run the ones registered now.
   std::vector<std::function<void()>> current = listeners_;
   for (const auto& fn : current) {
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      Log::Exception(std::string("Button onClick listener threw: ") + e.what());
-    } catch (...) {
-      Log::Exception("Button onClick listener threw an unknown exception");
-    }
+    GuardedCall(fn, [](const std::exception* e) {
+      Log::Exception(e ? std::string("Button onClick listener threw: ") + e->what()
+                       : std::string("Button onClick listener threw an unknown exception"));
+    });
   }
 }
 

@@ -1,9 +1,10 @@
 #include "engine/ui/rich_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <optional>
+
+#include "engine/core/strings.h"
 
 namespace engine {
 namespace {
@@ -29,12 +30,6 @@ const NamedColor kNamedColors[] = {
     {"silver", {C(0xc0), C(0xc0), C(0xc0), 1}}, {"teal", {0, C(0x80), C(0x80), 1}},
     {"white", {1, 1, 1, 1}},         {"yellow", {1, 1, 0, 1}},
 };
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 enum class TagName { Bold, Color, Size };
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/core/strings.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
 
@@ -44,11 +45,6 @@ bool ReadPngSize(const std::string& file, int& width, int& height) {
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
-}
-
-std::string BaseName(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad_config.h"
+#include "config/ad_config.h"
 #include "config/i_game_config.h"
 #include "core/singleton_component.h"
 

@@ -26,8 +26,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/json_fields.h"
 #include "config/localized_config.h"
+#include "core/json_fields.h"
 
 namespace TovarGames::Config {
 

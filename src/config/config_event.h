@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/guarded_call.h"
 #include "engine/log/log.h"
 
 namespace TovarGames::Config {
@@ -49,13 +50,9 @@ class ConfigEvent {
   void Invoke(Args... args) const {
     const auto list = Snapshot();
     for (const auto& entry : *list) {
-      try {
-        entry.fn(args...);
-      } catch (const std::exception& e) {
-        engine::Log::Error(std::string("config event subscriber failed: ") + e.what());
-      } catch (...) {
-        engine::Log::Error("config event subscriber failed");
-      }
+      engine::GuardedCall([&] { entry.fn(args...); }, [](const std::exception* e) {
+        engine::Log::Error(std::string("config event subscriber failed") + (e ? std::string(": ") + e->what() : ""));
+      });
     }
   }
 

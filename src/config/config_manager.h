@@ -32,13 +32,14 @@
 #include <string>
 #include <utility>
 
-#include "config/composite_format.h"
 #include "config/config_event.h"
 #include "config/game_config_group.h"
 #include "config/game_config_helper.h"
 #include "config/third_party_config_loader.h"
+#include "core/composite_format.h"
 #include "core/single_instance.h"
 #include "engine/app/app_info.h"
+#include "engine/core/guarded_call.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
@@ -222,11 +223,8 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     if (_configLoader && _configGroup.enableConfigLoader) {
       engine::Log::Info("Start load config from thirdparty config loader!");
       ThirdPartyConfigLoader::Waitable wait;
-      try {
-        wait = _configLoader->loadConfig(text, _configGroup.configLoaderTimeout);
-      } catch (const std::exception& e) {
-        engine::Log::Error(std::string("thirdparty config loader failed: ") + e.what());
-      }
+      engine::GuardedCall([&] { wait = _configLoader->loadConfig(text, _configGroup.configLoaderTimeout); },
+                          LoaderFailed);
       // The source is given the time limit; the wait is bounded by it too, so a source that
       // never finishes cannot hold the configuration back.
       if (wait) {
@@ -234,11 +232,7 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
         co_await engine::Until([&wait, deadline] { return SafeDone(wait) || engine::Time::time() >= deadline; });
       }
       std::string outside;
-      try {
-        outside = _configLoader->getConfig();
-      } catch (const std::exception& e) {
-        engine::Log::Error(std::string("thirdparty config loader failed: ") + e.what());
-      }
+      engine::GuardedCall([&] { outside = _configLoader->getConfig(); }, LoaderFailed);
       engine::Log::Info("Config load from thirdparty config loader:" + outside);
       std::string outsideError;
       if (std::optional<GameConfigGroup<T>> outsideGroup = GameConfigGroup<T>::Parse(outside, outsideError))
@@ -270,12 +264,13 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
 
   // The outside source's waitable; one that throws counts as finished.
   static bool SafeDone(const ThirdPartyConfigLoader::Waitable& wait) {
-    try {
-      return wait();
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("thirdparty config loader failed: ") + e.what());
-      return true;
-    }
+    bool done = true;
+    engine::GuardedCall([&] { done = wait(); }, LoaderFailed);
+    return done;
+  }
+
+  static void LoaderFailed(const std::exception* e) {
+    engine::Log::Error(std::string("thirdparty config loader failed: ") + (e ? e->what() : "unknown exception"));
   }
 
   bool started_ = false;

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/i_game_config.h"
-#include "config/json_fields.h"
+#include "core/json_fields.h"
 
 namespace TovarGames::Config {
 

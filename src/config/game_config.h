@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/ad_config.h"
+#include "config/ad_config.h"
 #include "config/red_packet_game_config.h"
 
 namespace NewLogic::Config {

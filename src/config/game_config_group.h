@@ -21,7 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/json_fields.h"
+#include "core/json_fields.h"
 #include "engine/core/runtime.h"
 
 namespace TovarGames::Config {

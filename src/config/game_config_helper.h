@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "ads/ad_config.h"
+#include "config/ad_config.h"
 #include "config/i_game_config.h"
 #include "engine/core/object.h"
 #include "engine/log/log.h"

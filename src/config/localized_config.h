@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/json_fields.h"
+#include "core/json_fields.h"
 
 namespace TovarGames::Config {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "config/default_game_config.h"
-#include "reward/red_packet_config.h"
+#include "config/red_packet_config.h"
 
 namespace TovarGames::Config {
 

@@ -5,12 +5,13 @@
 
 #include "config/config_manager.h"
 #include "config/game_config.h"
+#include "core/scene_paths.h"
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/text.h"
+#include "player/game_data_manager.h"
 #include "shooter/brick.h"
-#include "shooter/game_data_manager.h"
 #include "shooter/game_play_manager.h"
 #include "tracking/data_tracking_manager.h"
 #include "ui/game_ui_manager.h"
@@ -52,7 +53,7 @@ void GameManager::ChooseGame(int num) {
     GameUIManager::Instance()->CloseCurrentPanel([] { GamePlayManager::Instance()->GameStartForWait(); }, 0.0f);
     if (ContinueCountText) ContinueCountText->SetText(std::to_string(config->continueCount - 1));
   } else if (num == 0 && config->showGameEntry(0)) {
-    engine::SceneManager::LoadScene("2048/Scenes/MainScene");
+    engine::SceneManager::LoadScene(kClassicScenePath);
   }
   TovarGames::Tracking::DataTrackingManager::Instance()->trackEvent("ChooseGame", TovarGames::Tracking::TrackParameters{{"game", std::to_string(num)}});
 }

@@ -24,8 +24,8 @@
 #include <memory>
 
 #include "core/mono_singleton.h"
+#include "core/skin_type.h"
 #include "engine/core/object.h"
-#include "shooter/skin_type.h"
 
 namespace engine {
 class Text;

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <random>
 
+#include "engine/core/random_id.h"
 #include "engine/store/player_prefs.h"
 #include "platform/device_utils.h"
 
@@ -56,14 +56,8 @@ void GameUtils::AppendEntry(std::string& out, std::string_view key, std::string_
 }
 
 std::string GameUtils::NewAccountId() {
-  static const char* const kHex = "0123456789abcdef";
-  std::random_device device;
-  std::uniform_int_distribution<int> nibble(0, 15);
-  std::string id;
-  for (int i = 0; i < 32; ++i) id.push_back(kHex[nibble(device)]);
-  // Version 4, variant 10xx, as a random GUID has.
-  id[12] = '4';
-  id[16] = kHex[8 + (nibble(device) & 3)];
+  std::string id = engine::NewUuid();
+  std::erase(id, '-');
   return id;
 }
 

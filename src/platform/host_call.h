@@ -4,20 +4,18 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/guarded_call.h"
 #include "engine/log/log.h"
 
 namespace TovarGames::Utils {
 
 template <class F>
 std::string QueryHost(const char* name, F&& call) {
-  try {
-    return call();
-  } catch (const std::exception& e) {
-    engine::Log::Warning(std::string(name) + " Error " + e.what());
-  } catch (...) {
-    engine::Log::Warning(std::string(name) + " Error unknown host failure");
-  }
-  return "";
+  std::string answer;
+  engine::GuardedCall([&] { answer = call(); }, [&](const std::exception* e) {
+    engine::Log::Warning(std::string(name) + " Error " + (e ? e->what() : "unknown host failure"));
+  });
+  return answer;
 }
 
 }  // namespace TovarGames::Utils

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "config/red_packet_config.h"
 #include "engine/core/object.h"
-#include "reward/red_packet_config.h"
 #include "reward/red_packet_listener.h"
 
 namespace tovar {

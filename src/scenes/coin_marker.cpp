@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "feedback/money_manager.h"
 #include "shooter/brick.h"
 #include "shooter/game_play_manager.h"
-#include "ui/money_manager.h"
 
 namespace scenes {
 

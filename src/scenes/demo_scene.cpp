@@ -21,8 +21,8 @@ constexpr engine::Color kBrickColours[] = {
 }  // namespace
 
 void BuildDemoScene() {
-  engine::GameObject* canvas = MakeCanvas("Canvas", {640, 1136});
-  MakeImage(canvas, "Background", {0, 0, 0}, {640, 1136}, kBackground);
+  engine::GameObject* canvas = MakeCanvas("Canvas", kCanvasSize);
+  MakeImage(canvas, "Background", {0, 0, 0}, kCanvasSize, kBackground);
   MakeText(canvas, "Title", "<b>Kestrel</b>", 96, engine::Color::white(), {0, 400, 0}, {600, 130});
   MakeText(canvas, "Subtitle", "合并数字，射出方块！", 40, {1.0f, 0.85f, 0.4f, 1.0f}, {0, 300, 0}, {600, 60});
   MakeText(canvas, "Hint", "Equal numbers <color=#ffd166>merge</color> and <size=36>double</size>", 28,

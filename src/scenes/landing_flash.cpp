@@ -2,7 +2,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
-#include "ui/effect_handler.h"
+#include "feedback/effect_handler.h"
 
 namespace scenes {
 

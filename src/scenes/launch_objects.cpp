@@ -1,11 +1,11 @@
 #include "scenes/launch_objects.h"
 
-#include "config/game_config_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "i18n/localization_lable.h"
 #include "reward/red_envelope_manager.h"
+#include "scenes/game_config_manager.h"
 #include "scenes/ui_builder.h"
-#include "ui/localization_lable.h"
 
 namespace scenes {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <map>
 
-#include "config/game_config_manager.h"
 #include "engine/core/runtime.h"
+#include "i18n/localization_templates.h"
 #include "scenes/demo_scene.h"
+#include "scenes/game_config_manager.h"
 #include "scenes/launch_objects.h"
 #include "scenes/shooter_scene.h"
-#include "ui/localization_templates.h"
 
 namespace scenes {
 namespace {

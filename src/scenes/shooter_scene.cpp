@@ -2,32 +2,33 @@
 
 #include <string>
 
+#include "core/brick_numbers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "feedback/audio_clips.h"
+#include "feedback/audio_manager.h"
+#include "feedback/course.h"
+#include "feedback/effect_manager.h"
+#include "feedback/money_manager.h"
+#include "feedback/object_pool.h"
+#include "feedback/score_hit_manager.h"
+#include "feedback/shake_manager.h"
+#include "feedback/text_tweener.h"
 #include "flow/game_manager.h"
+#include "player/game_data_manager.h"
 #include "scenes/coin_marker.h"
 #include "scenes/landing_flash.h"
 #include "scenes/shooter_starter.h"
 #include "scenes/ui_builder.h"
 #include "shooter/brick.h"
 #include "shooter/bricks_factory_manager.h"
-#include "shooter/game_data_manager.h"
 #include "shooter/game_level_manger.h"
 #include "shooter/game_play_manager.h"
 #include "shooter/next.h"
-#include "shooter/object_pool.h"
-#include "ui/audio_clips.h"
-#include "ui/audio_manager.h"
-#include "ui/config_manager_by_new_game.h"
-#include "ui/course.h"
-#include "ui/effect_manager.h"
+#include "skins/config_manager_by_new_game.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
-#include "ui/money_manager.h"
-#include "ui/score_hit_manager.h"
-#include "ui/shake_manager.h"
-#include "ui/text_tweener.h"
 
 namespace scenes {
 namespace {
@@ -158,18 +159,18 @@ void BuildShooterScene() {
   flow->BrickTemplate = BuildBrickTemplate();
 
   auto* board = engine::CreateObject("GamePlayManager")->AddComponent<GamePlayManager>();
-  board->m_MaxValue = kShooterMaxValue;
-  board->m_MaxValueScore = kShooterMaxValueScore;
-  board->m_Content = content;
-  board->m_ScoreText = score;
-  board->m_MaxScoreText = best;
-  board->m_Next = next;
-  board->m_ContentRoot = root;
-  board->m_Canvas = canvas;
-  board->m_TextTweener = promptTweener;
-  board->m_LevelUpTweenr = levelTweener;
-  board->m_LevelUpText = levelText;
-  board->m_levelBg = levelBg;
+  board->m_MaxValue = kMaxBrickNumber;
+  board->m_MaxValueScore = kMaxValueScore;
+  board->m_Scene = {.m_Content = content,
+                    .m_ScoreText = score,
+                    .m_MaxScoreText = best,
+                    .m_Next = next,
+                    .m_ContentRoot = root,
+                    .m_Canvas = canvas,
+                    .m_TextTweener = promptTweener,
+                    .m_LevelUpTweenr = levelTweener,
+                    .m_LevelUpText = levelText,
+                    .m_levelBg = levelBg};
 
   auto* starter = engine::CreateObject("ShooterStarter")->AddComponent<ShooterStarter>();
   starter->m_Message = message;

@@ -4,10 +4,10 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/ui/text.h"
-#include "shooter/game_data_manager.h"
+#include "player/game_data_manager.h"
 #include "shooter/game_level_manger.h"
 #include "shooter/game_play_manager.h"
-#include "ui/config_manager_by_new_game.h"
+#include "skins/config_manager_by_new_game.h"
 #include "ui/game_ui_manager.h"
 
 namespace scenes {

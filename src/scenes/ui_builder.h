@@ -1,7 +1,7 @@
 // scenes/ui_builder: small helpers that assemble UI objects for the scene builders.
 //
 //   scenes::kCanvasSize                                       the game's reference resolution, 640 x 1136
-//   scenes::MakeCanvas(name, {640, 1136}, match, sortOrder)  root canvas with a scaler
+//   scenes::MakeCanvas(name, kCanvasSize, match, sortOrder)  root canvas with a scaler
 //   scenes::MakeRect(parent, name, pos, size)                 an empty UI object
 //   scenes::MakeImage(parent, name, pos, size, colour[, sprite path])
 //   scenes::MakeText(parent, name, text, fontSize, colour, pos, size, alignment)

@@ -9,9 +9,9 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "shooter/game_data_manager.h"
-#include "shooter/object_pool.h"
-#include "ui/config_manager_by_new_game.h"
+#include "feedback/object_pool.h"
+#include "player/game_data_manager.h"
+#include "skins/config_manager_by_new_game.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "shooter/game_level_manger.h"
 
-#include "config/read_json.h"
+#include "core/brick_numbers.h"
 #include "core/debug_manager.h"
+#include "core/read_json.h"
+#include "engine/core/strings.h"
 #include "engine/log/log.h"
-#include "shooter/board_state.h"
-#include "shooter/game_data_manager.h"
-#include "shooter/pref_text.h"
+#include "player/board_state.h"
+#include "player/game_data_manager.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void GameLevelManger::initGameLevelData() {
 void GameLevelManger::LogError(const std::string& text) const { DebugManager::Instance()->LogError(LogDebug + text); }
 
 void GameLevelManger::RefreshLevelData(int levelNum) {
-  // 1-2. The level must be in the table.
+  // The level must be in the table.
   if (levelNum < 1 || levelNum > LevelCount()) {
     LogError("GetLevelData args is error, value = " + std::to_string(levelNum));
     return;
@@ -56,20 +57,20 @@ void GameLevelManger::RefreshLevelData(int levelNum) {
     return;
   }
   const ShootLevel& level = found->second;
-  // 3.
+  // The level's number, speed and draw weights.
   m_CurLevel = levelNum;
   m_CurSpeedLevel = level.Speedlevel;
   m_CurValuePercent = level.Weights();
-  // 4. Starting board: entry i goes to column i mod 5.
+  // Starting board: entry i goes to column i mod 5.
   m_CurBricksDic.clear();
   if (level.Picture.empty()) {
     LogError("RefreshLevelData json data Picture error,value =" + level.Picture);
     return;
   }
   std::map<int, std::vector<int>> board;
-  std::vector<std::string_view> cells = SplitText(level.Picture, ',');
+  std::vector<std::string_view> cells = engine::Split(level.Picture, ',');
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::optional<int> number = TrimText(cells[i]).empty() ? std::optional<int>(0) : ParseInt(cells[i]);
+    std::optional<int> number = engine::Trim(cells[i]).empty() ? std::optional<int>(0) : engine::ParseInt(cells[i]);
     if (!number) {
       LogError("RefreshLevelData json data Picture error,value =" + level.Picture);
       return;
@@ -77,19 +78,19 @@ void GameLevelManger::RefreshLevelData(int levelNum) {
     board[static_cast<int>(i % BoardState::kColumns)].push_back(*number);
   }
   m_CurBricksDic = std::move(board);
-  // 5.
+  // Time limit and mission.
   m_CurOverTime = level.Time;
   m_CurMission = level.type;
-  // 6. Mission data; the data of an earlier level never stays with this one.
+  // Mission data; the data of an earlier level never stays with this one.
   m_MissionData.clear();
   if (level.detail.empty()) {
     LogError("RefreshLevelData level.detail IsNullOrEmpty");
     return;
   }
-  std::vector<std::string_view> entries = SplitText(level.detail, ',');
+  std::vector<std::string_view> entries = engine::Split(level.detail, ',');
   auto entryValue = [&](std::size_t i) -> std::optional<int> {
-    if (TrimText(entries[i]).empty()) return 0;
-    std::optional<int> value = ParseInt(entries[i]);
+    if (engine::Trim(entries[i]).empty()) return 0;
+    std::optional<int> value = engine::ParseInt(entries[i]);
     if (!value) LogError("RefreshLevelData level.detail error,value =" + std::string(entries[i]));
     return value;
   };
@@ -111,7 +112,7 @@ void GameLevelManger::RefreshLevelData(int levelNum) {
     default:
       break;
   }
-  // 7.
+  // The reward for winning.
   m_CurReward = level.Reward;
 }
 
@@ -145,7 +146,7 @@ bool GameLevelManger::CheckExistnum() const {
   if (board)
     for (const auto& [column, numbers] : board->ColumnNumbers())
       for (int number : numbers) ++counts[number];
-  for (int number = 2; number <= 8192; number *= 2) {
+  for (int number = kMinBrickNumber; number <= kMaxBrickNumber; number *= 2) {
     auto demand = m_MissionData.find(number);
     if (demand != m_MissionData.end() && counts[number] < demand->second) return false;
   }

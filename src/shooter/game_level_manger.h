@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/mono_singleton.h"
+#include "core/value_per.h"
 #include "shooter/shoot_level.h"
-#include "shooter/value_per.h"
 
 class GameLevelManger : public Toolkit::MonoSingleton<GameLevelManger> {
  public:

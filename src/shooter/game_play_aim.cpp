@@ -6,25 +6,30 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
+#include "feedback/text_tweener.h"
 #include "flow/game_manager.h"
 #include "shooter/game_play_manager.h"
 #include "shooter/next.h"
-#include "ui/text_tweener.h"
 
 int GamePlayManager::ColumnForLocalX(float localX) {
-  const int v = static_cast<int>(localX + 252.5f);
-  if (v <= -101) return 0;
-  if (v >= 505) return 4;
-  return std::min(v / 101, 4);
+  // The aiming columns are kAimColumnWidth wide, the first one starting kAimLeftEdge left of
+  // the centre; a press beyond either side aims at the outer column.
+  constexpr float kAimLeftEdge = 252.5f;
+  constexpr int kAimColumnWidth = 101;
+  constexpr int kLastColumn = kColumns - 1;
+  const int v = static_cast<int>(localX + kAimLeftEdge);
+  if (v <= -kAimColumnWidth) return 0;
+  if (v >= kColumns * kAimColumnWidth) return kLastColumn;
+  return std::min(v / kAimColumnWidth, kLastColumn);
 }
 
 int GamePlayManager::AimColumn() {
-  if (!m_Rect && m_Canvas) m_Rect = m_Canvas->GetComponent<engine::Canvas>();
-  if (!m_Rect) return 2;
-  engine::Canvas* root = m_Rect->rootCanvas();
+  if (!m_Scene.m_Rect && m_Scene.m_Canvas) m_Scene.m_Rect = m_Scene.m_Canvas->GetComponent<engine::Canvas>();
+  if (!m_Scene.m_Rect) return 2;
+  engine::Canvas* root = m_Scene.m_Rect->rootCanvas();
   const engine::Vec2 onCanvas = engine::UI::ScreenToCanvas(*root, engine::Input::mousePosition());
   // The point relative to m_Canvas's own rectangle (the root canvas itself in the scene).
-  const engine::Vec2 origin = engine::UI::WorldToCanvas(*root, m_Rect->transform().position());
+  const engine::Vec2 origin = engine::UI::WorldToCanvas(*root, m_Scene.m_Rect->transform().position());
   return ColumnForLocalX(onCanvas.x - origin.x);
 }
 
@@ -38,10 +43,10 @@ bool GamePlayManager::PressInAimingArea() {
 bool GamePlayManager::AimUntilRelease(int column) {
   if (PressInAimingArea()) {
     m_Press = true;
-    if (m_Next) m_Next->Init(column, m_Next->Value());
+    if (m_Scene.m_Next) m_Scene.m_Next->Init(column, m_Scene.m_Next->Value());
   }
-  if (!m_Press || !m_Next) return false;
-  if (engine::Input::GetMouseButton(0)) m_Next->Init(column, m_Next->Value());
+  if (!m_Press || !m_Scene.m_Next) return false;
+  if (engine::Input::GetMouseButton(0)) m_Scene.m_Next->Init(column, m_Scene.m_Next->Value());
   if (!engine::Input::GetMouseButtonUp(0)) return false;
   m_Press = false;
   return true;
@@ -50,19 +55,19 @@ bool GamePlayManager::AimUntilRelease(int column) {
 void GamePlayManager::Handle() {
   m_CombineOneTimes = 0;
   const int column = AimColumn();
-  if (AimUntilRelease(column)) Selected(column, m_Next->Value());
+  if (AimUntilRelease(column)) Selected(column, m_Scene.m_Next->Value());
 }
 
 void GamePlayManager::StartWait() {
   m_CombineOneTimes = 0;
   const int column = AimColumn();
   if (AimUntilRelease(column)) {
-    if (m_TextTweener) {
-      m_TextTweener->Stop();
-      m_TextTweener->Hide();
+    if (m_Scene.m_TextTweener) {
+      m_Scene.m_TextTweener->Stop();
+      m_Scene.m_TextTweener->Hide();
     }
     LevelUpTween();
-    Selected(column, m_Next->Value());
+    Selected(column, m_Scene.m_Next->Value());
   }
 }
 
@@ -71,12 +76,12 @@ void GamePlayManager::CourseHandle() {
   const int column = AimColumn();
   if (PressInAimingArea()) {
     m_Press = true;
-    if (m_Next) m_Next->Init(column, m_Next->Value());
+    if (m_Scene.m_Next) m_Scene.m_Next->Init(column, m_Scene.m_Next->Value());
     GameManager::Instance()->StopCourse();
   }
-  if (!m_Press || !m_Next || !engine::Input::GetMouseButtonUp(0)) return;
+  if (!m_Press || !m_Scene.m_Next || !engine::Input::GetMouseButtonUp(0)) return;
   // The tutorial shot always goes into the middle column.
-  Selected(2, m_Next->Value());
+  Selected(2, m_Scene.m_Next->Value());
   GameManager::Instance()->CompleteCourse();
   m_Press = false;
   ChangeState(GameState::Handle);

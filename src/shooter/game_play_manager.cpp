@@ -8,31 +8,29 @@
 #include "ads/ad_manager.h"
 #include "config/config_manager.h"
 #include "config/game_config.h"
+#include "core/brick_numbers.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
+#include "feedback/money_manager.h"
+#include "feedback/score_hit_manager.h"
+#include "feedback/text_tweener.h"
 #include "flow/game_manager.h"
+#include "player/game_data_manager.h"
 #include "reward/red_envelope_manager.h"
 #include "shooter/brick.h"
 #include "shooter/bricks_factory_manager.h"
-#include "shooter/game_data_manager.h"
 #include "shooter/next.h"
 #include "shooter/next_value.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
-#include "ui/money_manager.h"
-#include "ui/score_hit_manager.h"
-#include "ui/text_tweener.h"
 
 namespace {
 
 using NewLogic::Config::GameConfig;
 
 std::shared_ptr<GameConfig> Config() { return TovarGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig(); }
-
-constexpr int kFirstTallyNumber = 2;
-constexpr int kLastTallyNumber = 8192;
 
 }  // namespace
 
@@ -55,7 +53,7 @@ void GamePlayManager::OnDestroying() { KillTimers(); }
 
 void GamePlayManager::RefreshInitInfo() {
   KillTimers();
-  // 1. Clear.
+  // Nothing of the last game stays: timers, bricks, counters.
   DestroyAllBricks();
   m_DownValue = 0.0f;
   m_Score = 0;
@@ -66,7 +64,7 @@ void GamePlayManager::RefreshInitInfo() {
   m_Press = false;
   checkOnece = true;
 
-  // 2. Load from the player data.
+  // Working values from the player data.
   GameDataManager* data = GameDataManager::Instance();
   m_MaxScore = data->MaxScore();
   m_Score = data->Score();
@@ -76,11 +74,11 @@ void GamePlayManager::RefreshInitInfo() {
   m_ContinueGame = Config()->continueCount;
   getMoney_ = data->GetMoney();
 
-  // 3. An empty list for each column, in column order.
+  // An empty list for each column, in column order.
   DestroyAllBricks();
   for (int column = 0; column < kColumns; ++column) m_BricksDic[column];
 
-  // 4. The stored board, each brick placed at once at its slot.
+  // The stored board, each brick placed at once at its slot.
   if (data->BrickCount() > 0) {
     BricksFactoryManager* factory = BricksFactoryManager::Instance();
     for (const auto& [column, numbers] : data->BricksInfo()) {
@@ -99,23 +97,23 @@ void GamePlayManager::RefreshInitInfo() {
     }
   }
 
-  // 5. The tally for 2 ... 8192; a missing stored entry counts 0.
+  // The tally of every brick number; a missing stored entry counts 0.
   const std::map<int, int>& stored = data->BrickNumDic();
   m_BrickNumDic.clear();
-  for (int number = kFirstTallyNumber; number <= kLastTallyNumber; number *= 2) {
+  for (int number = kMinBrickNumber; number <= kMaxBrickNumber; number *= 2) {
     auto it = stored.find(number);
     m_BrickNumDic[number] = it != stored.end() ? it->second : 0;
   }
 
-  // 6. Labels; 7. the root at the descent at once.
-  if (m_ScoreText) m_ScoreText->SetText(std::to_string(m_Score));
-  if (m_MaxScoreText) m_MaxScoreText->SetText(std::to_string(m_MaxScore));
-  if (m_ContentRoot) m_ContentRoot->transform.localPosition = {0.0f, -m_DownValue, 0.0f};
+  // Labels, and the root at the descent at once.
+  if (m_Scene.m_ScoreText) m_Scene.m_ScoreText->SetText(std::to_string(m_Score));
+  if (m_Scene.m_MaxScoreText) m_Scene.m_MaxScoreText->SetText(std::to_string(m_MaxScore));
+  if (m_Scene.m_ContentRoot) m_Scene.m_ContentRoot->transform.localPosition = {0.0f, -m_DownValue, 0.0f};
 
-  // 8. A fresh preview under the middle column.
-  if (m_Next) m_Next->Init(2, NextValue());
+  // A fresh preview under the middle column.
+  if (m_Scene.m_Next) m_Scene.m_Next->Init(kMiddleColumn, NextValue());
 
-  // 9.
+  // No game runs until the flow controller starts one; no coin, no merges, no last shot.
   playLiHua = false;
   m_State = GameState::None;
   MoneyManager::Instance()->Hide();
@@ -125,11 +123,11 @@ void GamePlayManager::RefreshInitInfo() {
 }
 
 void GamePlayManager::Show() {
-  if (m_Content) m_Content->SetActive(true);
+  if (m_Scene.m_Content) m_Scene.m_Content->SetActive(true);
 }
 
 void GamePlayManager::Hide() {
-  if (m_Content) m_Content->SetActive(false);
+  if (m_Scene.m_Content) m_Scene.m_Content->SetActive(false);
 }
 
 void GamePlayManager::ChangeState(GameState state) {
@@ -151,17 +149,17 @@ void GamePlayManager::ChangeState(GameState state) {
 
 void GamePlayManager::GameStartForWait() {
   if (GameDataManager::Instance()->Course()) {
-    if (m_TextTweener) m_TextTweener->Show(-1.0f, 0.0f);
+    if (m_Scene.m_TextTweener) m_Scene.m_TextTweener->Show(-1.0f, 0.0f);
     ChangeState(GameState::StartWait);
   } else {
-    if (m_TextTweener) m_TextTweener->Hide();
+    if (m_Scene.m_TextTweener) m_Scene.m_TextTweener->Hide();
     ChangeState(GameState::CourseHandle);
     GameUIManager::Instance()->ShowCourse();
   }
 }
 
 void GamePlayManager::GamePlay() {
-  const bool promptShown = m_TextTweener && m_TextTweener->gameObject()->activeSelf();
+  const bool promptShown = m_Scene.m_TextTweener && m_Scene.m_TextTweener->gameObject()->activeSelf();
   ChangeState(promptShown ? GameState::StartWait : GameState::Tween);
 }
 
@@ -198,12 +196,12 @@ void GamePlayManager::Selected(int array, int value) {
     engine::Log::Warning("GamePlayManager.Selected column out of range: " + std::to_string(array));
     return;
   }
-  // 1. The following number shows in the preview under the middle column.
+  // The following number shows in the preview under the middle column.
   const int following = NextValue();
-  if (m_Next) m_Next->Init(2, following);
-  // 2. The push-back of this shot is due at the next pass.
+  if (m_Scene.m_Next) m_Scene.m_Next->Init(kMiddleColumn, following);
+  // The push-back of this shot is due at the next pass.
   m_Hit = true;
-  // 3. - 5. The brick starts at the launch line and flies to the column's first free row.
+  // The brick starts at the launch line and flies to the column's first free row.
   std::vector<Brick*>& bricks = m_BricksDic[array];
   Brick* brick = BricksFactoryManager::Instance()->CreateBrick(array, static_cast<int>(bricks.size()), value,
                                                                m_MaxValue);
@@ -211,7 +209,7 @@ void GamePlayManager::Selected(int array, int value) {
     bricks.push_back(brick);
     brick->MoveTarget(true);
   }
-  // 6., 7.
+  // The column of the last shot decides ties; the board waits for the flight.
   m_LasetSelect = array;
   ChangeState(GameState::Tween);
 }
@@ -219,7 +217,7 @@ void GamePlayManager::Selected(int array, int value) {
 bool GamePlayManager::CheckGameOver() {
   std::size_t tallest = 0;
   for (const auto& [column, bricks] : m_BricksDic) tallest = std::max(tallest, bricks.size());
-  const float rootY = m_ContentRoot ? m_ContentRoot->transform.localPosition.y : -m_DownValue;
+  const float rootY = m_Scene.m_ContentRoot ? m_Scene.m_ContentRoot->transform.localPosition.y : -m_DownValue;
   if (rootY - kSlot * static_cast<float>(tallest) > kEndLineY) return false;
 
   m_Press = false;
@@ -233,7 +231,7 @@ bool GamePlayManager::CheckGameOver() {
 }
 
 void GamePlayManager::RefreshScore() {
-  if (m_ScoreText) m_ScoreText->SetText(std::to_string(m_Score));
+  if (m_Scene.m_ScoreText) m_Scene.m_ScoreText->SetText(std::to_string(m_Score));
   if (!playLiHua && m_Score > m_MaxScore) playLiHua = true;
 }
 
@@ -242,11 +240,11 @@ void GamePlayManager::ShowScoreTweener(int score, engine::Vec3 pos) {
 }
 
 void GamePlayManager::Update() {
-  // 1. Nothing reaches a board behind the home panel.
+  // Nothing reaches a board behind the home panel.
   GameUIManager* ui = GameUIManager::Instance();
   if (ui->m_Home && ui->m_Home->gameObject()->activeSelf()) return;
 
-  // 2. The board freezes while the red-envelope mask is up.
+  // The board freezes while the red-envelope mask is up.
   tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance;
   if (red && red->MaskActiveself()) {
     if (m_State != GameState::None) checkOnece = false;
@@ -254,10 +252,10 @@ void GamePlayManager::Update() {
     return;
   }
 
-  // 3. One resolution pass after the mask closed.
+  // One resolution pass after the mask closed.
   GameCheck();
 
-  // 4. By state.
+  // The work of the state.
   switch (m_State) {
     case GameState::CourseHandle:
       CourseHandle();
@@ -293,9 +291,9 @@ void GamePlayManager::GameCheck() {
 
 void GamePlayManager::Movement() {
   m_DownValue += GameDataManager::Instance()->DownSpeed() * engine::Time::deltaTime() * 6.0f;
-  if (!m_ContentRoot) return;
+  if (!m_Scene.m_ContentRoot) return;
   const engine::Vec3 target{0.0f, -static_cast<float>(static_cast<int>(m_DownValue)), 0.0f};
-  engine::Vec3& p = m_ContentRoot->transform.localPosition;
+  engine::Vec3& p = m_Scene.m_ContentRoot->transform.localPosition;
   p = p + (target - p) * kDescentBlend;
 }
 
@@ -338,5 +336,5 @@ void GamePlayManager::Wait(float seconds, std::function<void()> then) {
 
 void GamePlayManager::KillTimers() {
   engine::DOTween::Kill(kBoardTimer);
-  if (m_ContentRoot) engine::DOTween::Kill(m_ContentRoot);
+  if (m_Scene.m_ContentRoot) engine::DOTween::Kill(m_Scene.m_ContentRoot);
 }

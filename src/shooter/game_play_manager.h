@@ -17,7 +17,17 @@
 //   checkGameWin()                   always false
 //   RefreshScore(), ShowScoreTweener(score, pos), UseSkin(type)
 // Merge resolution
-//   Check()                          one resolution pass
+//   Check()                          one resolution pass, in these phases:
+//     LandShot(money)                  the landed shot's push-back, hit sound and coin pick-up
+//     ApplyDoublings()                 the last pass's centres double (score, push-back, big
+//                                      numbers), its movers go; answers whether any brick went
+//     CloseGaps(money)                 ... then the columns slide up: another pass follows
+//     LargestNumber(overflow)          the largest number; a number above m_MaxValue becomes -1
+//                                      (then SetDownSpeed, and ToBouns after an overflow)
+//     CountNeighbours()                equal neighbours counted into m_ChangeList; false: none
+//     Settle(largest)                  nothing merges: end test, coin, aiming, milestone
+//     ChooseCentres()                  each brick becomes a centre (chain walk, sound, burst) or
+//                                      moves into its partner (then shake, Tween, milestone)
 //   recursionBrick(combine, self, ignore)   the chain walk of a centre
 //   gaProcessBigNumCount(num)        red-envelope check and big-number counters
 //   SetLevelUpContent(Leapfrogto), LevelUpTween()   the speed-up notice
@@ -25,7 +35,7 @@
 // In-play rewards
 //   GiveMoney()                      places a coin after m_GiveMoneyForCombineTimes merges
 //   RandomMoneyArray()               a column of at most 6 bricks for it; -1 when none has room
-//   openAchievement(num)             milestone message for 2048, 4096, 8192
+//   openAchievement(num)             milestone message for the big numbers
 //   ToBouns()                        the clearing after an overflow
 // Geometry
 //   ColumnForLocalX(x)               the aiming column of a local x of the canvas
@@ -40,13 +50,15 @@
 #include <string>
 #include <vector>
 
+#include "core/brick_numbers.h"
 #include "core/mono_singleton.h"
+#include "core/skin_type.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "shooter/board_state.h"
-#include "shooter/skin_type.h"
+#include "player/board_state.h"
 
 class Brick;
+class MoneyManager;
 class Next;
 namespace NewLogic::Config {
 class GameConfig;
@@ -73,28 +85,36 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   };
 
   static constexpr float kSlot = 105.0f;          // distance between slots
+  static constexpr int kMiddleColumn = kColumns / 2;  // the preview's column
   static constexpr float kEndLineY = -744.0f;     // the end line (and the launch line)
   static constexpr float kAimTop = 0.8f;          // presses above this viewport height are ignored
   static constexpr float kDescentBlend = 0.3f;    // per-frame blend of the root towards its target
 
+  // The board's objects in the scene, filled by the scene builder; a missing one is skipped.
+  struct SceneRefs {
+    engine::GameObject* m_Content = nullptr;       // the whole board
+    engine::Text* m_ScoreText = nullptr;           // score label
+    engine::Text* m_MaxScoreText = nullptr;        // best-score label
+    Next* m_Next = nullptr;                        // preview of the next brick
+    engine::GameObject* m_ContentRoot = nullptr;   // the descending root
+    engine::GameObject* m_Canvas = nullptr;        // canvas in which the finger is measured
+    TextTweener* m_TextTweener = nullptr;          // the start prompt
+    TextTweener* m_LevelUpTweenr = nullptr;        // the speed-up notice's text pulse
+    engine::Text* m_LevelUpText = nullptr;         // the speed-up notice's text
+    engine::Image* m_levelBg = nullptr;            // the speed-up notice's background
+    engine::Canvas* m_Rect = nullptr;              // m_Canvas's canvas (looked up on first use)
+  };
+  SceneRefs m_Scene;
+
+  // The board's data.
   int m_Score = 0;                               // score of the running game
   int m_MaxScore = 0;                            // best score (from the player data)
   float m_HitValue = 0.0f;                       // push-back per landed shot
   bool m_Hit = false;                            // a shot's push-back is still due
   float m_DownValue = 0.0f;                      // current descent of the board
   float m_CombineValue = 0.0f;                   // push-back per merge step
-  int m_MaxValue = 8192;                         // largest number a brick shows (scene)
-  int m_MaxValueScore = 16384;                   // score for forming a number above it (scene)
-  engine::GameObject* m_Content = nullptr;       // the whole board (scene)
-  engine::Text* m_ScoreText = nullptr;           // score label (scene)
-  engine::Text* m_MaxScoreText = nullptr;        // best-score label (scene)
-  Next* m_Next = nullptr;                        // preview of the next brick (scene)
-  engine::GameObject* m_ContentRoot = nullptr;   // the descending root (scene)
-  engine::GameObject* m_Canvas = nullptr;        // canvas in which the finger is measured (scene)
-  TextTweener* m_TextTweener = nullptr;          // the start prompt (scene)
-  TextTweener* m_LevelUpTweenr = nullptr;        // the speed-up notice's text pulse (scene)
-  engine::Text* m_LevelUpText = nullptr;         // the speed-up notice's text (scene)
-  engine::Image* m_levelBg = nullptr;            // the speed-up notice's background (scene)
+  int m_MaxValue = kMaxBrickNumber;              // largest number a brick shows (scene)
+  int m_MaxValueScore = kMaxValueScore;          // score for forming a number above it (scene)
   bool m_isOpenLevelUpTip = false;               // a speed-up notice is pending
   GameState m_State = GameState::None;           // board state
   int m_GiveMoneyForCombineTimes = 15;           // merges before a coin is placed
@@ -104,10 +124,9 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   bool playLiHua = false;                        // the score passed the best score in this game
   std::vector<Brick*> m_ChangeList;              // bricks with equal neighbours in this pass
   std::map<int, std::vector<Brick*>> m_BricksDic;  // the board: column -> bricks, top row first
-  std::map<int, int> m_BrickNumDic;              // per-number tally for 2 ... 8192
+  std::map<int, int> m_BrickNumDic;              // per-number tally for every brick number
   int m_ContinueGame = 0;                        // continues left in this game
   bool m_Press = false;                          // a press that began in the aiming area is held
-  engine::Canvas* m_Rect = nullptr;              // m_Canvas's canvas (looked up on first use)
   float GameTime = 0.0f;                         // time of the last red-envelope check
   bool checkOnece = true;                        // false: one resolution pass is due
 
@@ -185,6 +204,14 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   void StartWait();
   void Handle();
   void Tween();
+  // The phases of Check(), in order.
+  void LandShot(MoneyManager& money);
+  bool ApplyDoublings();
+  void CloseGaps(MoneyManager& money);
+  int LargestNumber(bool& overflow);
+  bool CountNeighbours();
+  void Settle(int largest);
+  void ChooseCentres();
   // Shared steps of the three input handlers: the column under the pointer, and whether a
   // press began in the aiming area this frame.
   int AimColumn();

@@ -7,21 +7,22 @@
 
 #include "config/config_manager.h"
 #include "config/game_config.h"
+#include "core/brick_numbers.h"
 #include "core/debug_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "feedback/audio_manager.h"
+#include "feedback/effect_manager.h"
+#include "feedback/money_manager.h"
+#include "feedback/shake_manager.h"
+#include "feedback/text_tweener.h"
+#include "i18n/localization.h"
+#include "player/game_data_manager.h"
 #include "reward/red_envelope_manager.h"
 #include "shooter/brick.h"
-#include "shooter/game_data_manager.h"
 #include "shooter/game_play_manager.h"
-#include "ui/audio_manager.h"
-#include "ui/effect_manager.h"
-#include "ui/localization.h"
-#include "ui/money_manager.h"
-#include "ui/shake_manager.h"
-#include "ui/text_tweener.h"
 
 namespace {
 
@@ -51,25 +52,48 @@ bool GamePlayManager::Neighbours(const Brick* a, const Brick* b) {
   return std::abs(a->m_Array - b->m_Array) == 1 && a->m_Index == b->m_Index;
 }
 
+// One pass, in its phases. A pass either finishes the last pass's merges (and asks for another
+// pass on the settled board), or ends the shot, or starts the next merges.
 void GamePlayManager::Check() {
   MoneyManager* money = MoneyManager::Instance();
-
-  // 1. Landing of the shot.
-  if (m_Hit) {
-    m_Hit = false;
-    m_DownValue = std::max(0.0f, m_DownValue - m_HitValue);
-    AudioManager::Instance()->PlayHitAudio();
-    if (money->m_State && money->m_Array == m_LasetSelect) {
-      money->ShowTweener();
-      GameDataManager::Instance()->CollectMoney();
-      m_CombineTimes = 0;
-      getMoney_ += 1;
-    }
+  LandShot(*money);
+  if (ApplyDoublings()) {
+    CloseGaps(*money);
+    return;
   }
+  bool overflow = false;
+  const int largest = LargestNumber(overflow);
+  GameDataManager::Instance()->SetDownSpeed(largest);
+  if (overflow) {
+    ToBouns();
+    return;
+  }
+  if (!CountNeighbours()) {
+    Settle(largest);
+    return;
+  }
+  ChooseCentres();
+  ShakeManager::Instance()->DoShake();
+  ChangeState(GameState::Tween);
+  openAchievement(largest);
+}
 
-  // 2. Apply the last pass's doublings and remove the bricks that moved into a partner.
+void GamePlayManager::LandShot(MoneyManager& money) {
+  if (!m_Hit) return;
+  m_Hit = false;
+  m_DownValue = std::max(0.0f, m_DownValue - m_HitValue);
+  AudioManager::Instance()->PlayHitAudio();
+  if (money.m_State && money.m_Array == m_LasetSelect) {
+    money.ShowTweener();
+    GameDataManager::Instance()->CollectMoney();
+    m_CombineTimes = 0;
+    getMoney_ += 1;
+  }
+}
+
+bool GamePlayManager::ApplyDoublings() {
   bool removedAny = false;
-  const engine::Vec3 rootPos = m_ContentRoot ? m_ContentRoot->transform.localPosition : engine::Vec3{};
+  const engine::Vec3 rootPos = m_Scene.m_ContentRoot ? m_Scene.m_ContentRoot->transform.localPosition : engine::Vec3{};
   // The skin and colour table are the same for every brick of the pass.
   std::optional<BrickLook> look;
   auto lookNow = [&look]() -> const BrickLook& {
@@ -100,25 +124,25 @@ void GamePlayManager::Check() {
     if (!removed) continue;
     removedAny = true;
     RefreshScore();
-    // The column closes its gaps by sliding up.
+    // The column slides up over its gaps.
     for (std::size_t row = 0; row < bricks.size(); ++row) {
       Brick* brick = bricks[row];
       brick->Init(brick->m_Array, static_cast<int>(row), brick->m_Number, m_MaxValue, lookNow());
       brick->MoveTarget(false);
     }
   }
+  return removedAny;
+}
 
-  // 3. Removed bricks always lead to another pass on the settled board.
-  if (removedAny) {
-    if (money->m_State && !money->m_Tween) money->MoveTarget(money->m_Array, ColumnLength(money->m_Array));
-    RefreshScore();
-    ChangeState(GameState::Tween);
-    return;
-  }
+void GamePlayManager::CloseGaps(MoneyManager& money) {
+  if (money.m_State && !money.m_Tween) money.MoveTarget(money.m_Array, ColumnLength(money.m_Array));
+  RefreshScore();
+  ChangeState(GameState::Tween);
+}
 
-  // 4. Largest number; a number above m_MaxValue overflows to -1.
+int GamePlayManager::LargestNumber(bool& overflow) {
   int largest = 0;
-  bool overflow = false;
+  overflow = false;
   for (auto& [column, bricks] : m_BricksDic) {
     for (Brick* brick : bricks) {
       largest = std::max(largest, brick->m_Number);
@@ -129,15 +153,10 @@ void GamePlayManager::Check() {
       }
     }
   }
+  return largest;
+}
 
-  // 5. Speed-up (hard mode), and the clearing after an overflow.
-  GameDataManager::Instance()->SetDownSpeed(largest);
-  if (overflow) {
-    ToBouns();
-    return;
-  }
-
-  // 6. Neighbour count.
+bool GamePlayManager::CountNeighbours() {
   CacheColumns();
   m_ChangeList.clear();
   for (auto& [column, bricks] : m_BricksDic) {
@@ -154,18 +173,18 @@ void GamePlayManager::Check() {
       brick->SetCount(count);
     }
   }
+  return !m_ChangeList.empty();
+}
 
-  // 7. Nothing to merge: the board settles.
-  if (m_ChangeList.empty()) {
-    if (CheckGameOver()) return;
-    GiveMoney();
-    ChangeState(GameState::Handle);
-    openAchievement(largest);
-    return;
-  }
+void GamePlayManager::Settle(int largest) {
+  if (CheckGameOver()) return;
+  GiveMoney();
+  ChangeState(GameState::Handle);
+  openAchievement(largest);
+}
 
-  // 8. Decide every brick: centre, mover or nothing. The feedback managers and the skin are
-  // looked up once for all centres of the pass.
+void GamePlayManager::ChooseCentres() {
+  // The feedback managers and the skin are looked up once for all centres of the pass.
   bool feedbackFound = false;
   AudioManager* audio = nullptr;
   EffectManager* effects = nullptr;
@@ -237,11 +256,6 @@ void GamePlayManager::Check() {
       if (effects) effects->PlayEffect(brick->transform().localPosition, brick->m_Number, skin);
     }
   }
-
-  // 9.
-  ShakeManager::Instance()->DoShake();
-  ChangeState(GameState::Tween);
-  openAchievement(largest);
 }
 
 void GamePlayManager::recursionBrick(Brick* combineBrick, Brick* selfBrick, Brick* ignoreBrick) {
@@ -280,25 +294,25 @@ void GamePlayManager::gaProcessBigNumCount(int num) {
   }
   GameDataManager* data = GameDataManager::Instance();
   switch (num) {
-    case 2048:
+    case kFirstBigNumber:
       data->m_process2048 += 1;
       break;
-    case 4096:
+    case kSecondBigNumber:
       data->m_process4096 += 1;
       break;
-    case 8192:
+    case kLastBigNumber:
       data->m_process8192 += 1;
       break;
     default:
-      if (num >= 2048 && num <= 8192) DebugManager::Instance()->LogError("GamePlayManager.gaProcessBigNumCount error");
+      if (num >= kFirstBigNumber && num <= kLastBigNumber) DebugManager::Instance()->LogError("GamePlayManager.gaProcessBigNumCount error");
       break;
   }
 }
 
 void GamePlayManager::SetLevelUpContent(bool Leapfrogto) {
   m_isOpenLevelUpTip = true;
-  if (m_LevelUpText)
-    m_LevelUpText->SetText(Localization::Instance()->GetLable(Leapfrogto ? "SPEEDLEVELUPTIP2" : "SPEEDLEVELUPTIP"));
+  if (m_Scene.m_LevelUpText)
+    m_Scene.m_LevelUpText->SetText(Localization::Instance()->GetLable(Leapfrogto ? "SPEEDLEVELUPTIP2" : "SPEEDLEVELUPTIP"));
   if (GameDataManager::Instance()->m_isOpenAchieve == 2) LevelUpTween();
 }
 
@@ -306,13 +320,13 @@ void GamePlayManager::LevelUpTween() {
   const int mode = GameDataManager::Instance()->GameMode();
   if (mode == 0 || mode == 2 || !m_isOpenLevelUpTip) return;
   m_isOpenLevelUpTip = false;
-  if (!m_levelBg) return;
-  engine::GameObject* bg = m_levelBg->gameObject();
+  if (!m_Scene.m_levelBg) return;
+  engine::GameObject* bg = m_Scene.m_levelBg->gameObject();
   bg->transform.localScale = engine::Vec3::one();
   bg->SetActive(true);
-  if (m_LevelUpTweenr) m_LevelUpTweenr->Show(2.0f, 0.0f);
-  engine::Image* image = m_levelBg;
-  TextTweener* text = m_LevelUpTweenr;
+  if (m_Scene.m_LevelUpTweenr) m_Scene.m_LevelUpTweenr->Show(2.0f, 0.0f);
+  engine::Image* image = m_Scene.m_levelBg;
+  TextTweener* text = m_Scene.m_LevelUpTweenr;
   engine::Ref<TextTweener> textRef(text);
   engine::Ref<engine::Image> imageRef(image);
   engine::DOTween::Kill(static_cast<const engine::Component*>(image));

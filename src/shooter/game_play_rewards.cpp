@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "core/brick_numbers.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
+#include "feedback/money_manager.h"
 #include "flow/game_manager.h"
+#include "i18n/localization.h"
+#include "player/game_data_manager.h"
 #include "shooter/brick.h"
-#include "shooter/game_data_manager.h"
 #include "shooter/game_play_manager.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
-#include "ui/localization.h"
-#include "ui/money_manager.h"
 
 namespace {
 
@@ -47,13 +48,13 @@ void GamePlayManager::openAchievement(int num) {
   GameDataManager* data = GameDataManager::Instance();
   if (data->GameMode() == 2) return;
   const char* key = nullptr;
-  if (num == 2048 && data->m_isOpenAchieve == 0) {
+  if (num == kFirstBigNumber && data->m_isOpenAchieve == 0) {
     key = "SPEEDLEVELUP";
     data->m_isOpenAchieve = 1;
-  } else if (num == 4096 && data->m_isOpenAchieve < 2) {
+  } else if (num == kSecondBigNumber && data->m_isOpenAchieve < 2) {
     key = "SPEEDLEVELUP2";
     data->m_isOpenAchieve = 2;
-  } else if (num >= 8192 && data->m_isOpenAchieve == 0) {
+  } else if (num >= kLastBigNumber && data->m_isOpenAchieve == 0) {
     key = "SPEEDLEVELUP3";
     data->m_isOpenAchieve = 2;
   } else {
@@ -88,8 +89,8 @@ void GamePlayManager::ToBouns() {
       Wait(0.2f, [this] { ChangeState(GameState::Tween); });
     });
   };
-  if (m_ContentRoot) {
-    engine::DOLocalMove(m_ContentRoot, engine::Vec3::zero(), 0.2f).OnComplete(fall);
+  if (m_Scene.m_ContentRoot) {
+    engine::DOLocalMove(m_Scene.m_ContentRoot, engine::Vec3::zero(), 0.2f).OnComplete(fall);
   } else {
     Wait(0.2f, fall);
   }
@@ -120,8 +121,8 @@ void GamePlayManager::ContinueGame() {
       }
     }
     auto rise = [this] { ChangeState(GameState::Tween); };
-    if (m_ContentRoot) {
-      engine::DOLocalMove(m_ContentRoot, engine::Vec3::zero(), 0.5f).OnComplete(rise);
+    if (m_Scene.m_ContentRoot) {
+      engine::DOLocalMove(m_Scene.m_ContentRoot, engine::Vec3::zero(), 0.5f).OnComplete(rise);
     } else {
       Wait(0.5f, rise);
     }

@@ -5,7 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "shooter/brick.h"
-#include "ui/config_manager_by_new_game.h"
+#include "skins/config_manager_by_new_game.h"
 
 void Next::Awake() {
   if (!m_Image) m_Image = gameObject()->GetComponent<engine::Image>();

@@ -7,8 +7,8 @@
 //   UseSkin(type)            does nothing
 #pragma once
 
+#include "core/skin_type.h"
 #include "engine/core/object.h"
-#include "shooter/skin_type.h"
 
 namespace engine {
 class Image;

@@ -10,6 +10,6 @@
 
 #include <vector>
 
-#include "shooter/value_per.h"
+#include "core/value_per.h"
 
 int DrawNextValue(bool course, const std::vector<ValuePer>& list, int maxValue);

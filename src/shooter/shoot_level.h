@@ -17,8 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/read_json.h"
-#include "shooter/value_per.h"
+#include "core/read_json.h"
+#include "core/value_per.h"
 
 enum class Missiontype : std::int32_t {
   Position = 1,

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "config/app_config.h"
+#include "engine/core/guarded_call.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "platform/game_utils.h"
@@ -18,13 +19,10 @@ void DataTrackingManager::ForEachTracker(F&& fn) {
   const auto trackers = _dataTrackers;
   for (const auto& entry : trackers) {
     const std::shared_ptr<DataTracker>& tracker = entry.second;
-    try {
-      fn(*tracker);
-    } catch (const std::exception& e) {
-      engine::Log::Error("Tracker [" + engine::DemangledTypeName(typeid(*tracker)) + "] failed: " + e.what());
-    } catch (...) {
-      engine::Log::Error("Tracker [" + engine::DemangledTypeName(typeid(*tracker)) + "] failed");
-    }
+    engine::GuardedCall([&] { fn(*tracker); }, [&](const std::exception* e) {
+      engine::Log::Error("Tracker [" + engine::DemangledTypeName(typeid(*tracker)) + "] failed" +
+                         (e ? std::string(": ") + e->what() : ""));
+    });
   }
 }
 

@@ -19,10 +19,10 @@
 #include <functional>
 #include <vector>
 
+#include "core/skin_type.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
-#include "shooter/skin_type.h"
 
 struct ShowMoveObject {
   engine::GameObject* m_Object = nullptr;

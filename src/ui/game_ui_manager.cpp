@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/tween/tween.h"
-#include "ui/audio_manager.h"
-#include "ui/course.h"
+#include "feedback/audio_manager.h"
+#include "feedback/course.h"
 
 namespace {
 

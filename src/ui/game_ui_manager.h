@@ -23,7 +23,7 @@
 #include <string>
 
 #include "core/mono_singleton.h"
-#include "shooter/board_state.h"
+#include "player/board_state.h"
 #include "ui/game_panels.h"
 
 class Course;

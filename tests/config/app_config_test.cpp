@@ -11,11 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "config/app_config.h"
-#include "config/game_config_manager.h"
 #include "config_test_env.h"
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_settings.h"
 #include "engine/store/player_prefs.h"
+#include "scenes/game_config_manager.h"
 #include "support/engine_fixture.h"
 
 namespace config_test {

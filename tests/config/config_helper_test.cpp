@@ -12,8 +12,8 @@
 #include "config/default_game_config.h"
 #include "config/game_config.h"
 #include "config/game_config_helper.h"
-#include "config/read_json.h"
 #include "config_test_env.h"
+#include "core/read_json.h"
 
 namespace config_test {
 namespace {

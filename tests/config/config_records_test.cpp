@@ -9,13 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/ad_config.h"
+#include "config/ad_config.h"
 #include "config/app_config.h"
 #include "config/default_game_config.h"
 #include "config/game_config.h"
 #include "config/localized_config.h"
+#include "config/red_packet_config.h"
 #include "config_test_env.h"
-#include "reward/red_packet_config.h"
 
 namespace config_test {
 namespace {

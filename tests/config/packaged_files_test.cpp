@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "config/app_config.h"
-#include "config/composite_format.h"
 #include "config/game_config.h"
 #include "config/game_config_group.h"
 #include "config_test_env.h"
+#include "core/composite_format.h"
 
 namespace config_test {
 namespace {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/screen_size.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/sprite.h"
@@ -316,8 +317,8 @@ TEST_F(RendererFixture, FramesSaveAsPngOfTheScreenSize) {
   ASSERT_TRUE(fx.renderer.SavePNG(path));
   SDL_Surface* loaded = IMG_Load(path.c_str());
   ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->w, 450);
-  EXPECT_EQ(loaded->h, 800);
+  EXPECT_EQ(loaded->w, engine::kDefaultScreenWidth);
+  EXPECT_EQ(loaded->h, engine::kDefaultScreenHeight);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   Vec2 p = engine::UI::CanvasToScreen(*canvas, {0, 400});
   int row = 800 - 1 - static_cast<int>(p.y);

@@ -3,11 +3,11 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/text.h"
+#include "feedback/course.h"
 #include "flow/game_manager.h"
-#include "shooter/game_data_manager.h"
+#include "player/game_data_manager.h"
 #include "shooter/game_play_manager.h"
 #include "support/engine_fixture.h"
-#include "ui/course.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
 
@@ -30,7 +30,7 @@ class FlowTest : public ::testing::Test {
     ui_->Init();
     flow_ = GameManager::Instance();
     board_ = GamePlayManager::Instance();
-    board_->m_Content = engine::CreateObject("Content");
+    board_->m_Scene.m_Content = engine::CreateObject("Content");
   }
   template <class T>
   T* Panel(const char* name) {
@@ -74,7 +74,7 @@ TEST_F(FlowTest, GameOverSavesTheFinishedGameAndHidesTheBoardBehindThePanel) {
   EXPECT_GE(data->MaxScore(), 4321);
   game_.Frames(3);
   EXPECT_TRUE(ui_->m_GameOver->UIState());
-  EXPECT_FALSE(board_->m_Content->activeSelf());
+  EXPECT_FALSE(board_->m_Scene.m_Content->activeSelf());
 }
 
 TEST_F(FlowTest, RefusingTheContinueEndsTheGameThroughTheGameOverPanel) {

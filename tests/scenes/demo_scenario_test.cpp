@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "engine/core/screen_size.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -85,8 +86,8 @@ TEST(DemoScene, HeadlessRunWritesTheScreenshot) {
   SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->w, 450);
-  EXPECT_EQ(image->h, 800);
+  EXPECT_EQ(image->w, engine::kDefaultScreenWidth);
+  EXPECT_EQ(image->h, engine::kDefaultScreenHeight);
   // Top-left pixel of the file: the background.
   const auto* px = static_cast<const Uint8*>(image->pixels);
   EXPECT_TRUE(Near({px[0], px[1], px[2], px[3]}, 26, 31, 56));

@@ -90,7 +90,7 @@ TEST(ShooterGame, PlaysUntilTheBoardIsFullAndStoresExactlyThePlayerDataKeys) {
   EXPECT_EQ(game.board()->State(), State::StartWait);
   EXPECT_TRUE(game.Board().empty());
   EXPECT_EQ(game.board()->Score(), 0);
-  EXPECT_EQ(game.board()->m_MaxScoreText->text(), std::to_string(score));
+  EXPECT_EQ(game.board()->m_Scene.m_MaxScoreText->text(), std::to_string(score));
   game.Shoot(2);
   EXPECT_EQ(game.board()->State(), State::Handle);
 }

@@ -2,9 +2,9 @@
 // once every pass has settled (numbers, score, push-back, where the result lands).
 #include <cmath>
 
+#include "feedback/audio_manager.h"
 #include "shooter/board_test_env.h"
 #include "support/log_recorder.h"
-#include "ui/audio_manager.h"
 
 namespace board_test {
 namespace {
@@ -35,7 +35,7 @@ TEST_P(MergeTable, SettlesToTheExpectedBoard) {
   // Speed 0: the descent changes only by the push-back.
   game.Start(setup, {{c.shotValue, 1}}, 0.0f);
   ASSERT_EQ(game.board()->State(), State::StartWait);
-  ASSERT_EQ(game.board()->m_Next->Value(), c.shotValue);
+  ASSERT_EQ(game.board()->m_Scene.m_Next->Value(), c.shotValue);
 
   game.Shoot(c.shotColumn);
 

@@ -6,10 +6,10 @@
 #include "config/config_manager.h"
 #include "config/game_config.h"
 #include "engine/ui/text.h"
+#include "feedback/text_tweener.h"
 #include "flow/game_manager.h"
 #include "reward/red_envelope_manager.h"
 #include "shooter/board_test_env.h"
-#include "ui/text_tweener.h"
 
 namespace board_test {
 namespace {
@@ -46,9 +46,9 @@ TEST(BoardPlay, ReloadPlacesTheStoredBoardAtItsSlots) {
   EXPECT_EQ(b->m_Index, 2);
   EXPECT_EQ(board->BricksDic().at(3)[0]->transform().localPosition, (engine::Vec3{105.0f, -57.0f, 0.0f}));
   EXPECT_FLOAT_EQ(board->DownValue(), 37.0f);
-  EXPECT_FLOAT_EQ(board->m_ContentRoot->transform.localPosition.y, -37.0f);
-  EXPECT_EQ(board->m_ScoreText->text(), "120");
-  EXPECT_EQ(board->m_MaxScoreText->text(), "900");
+  EXPECT_FLOAT_EQ(board->m_Scene.m_ContentRoot->transform.localPosition.y, -37.0f);
+  EXPECT_EQ(board->m_Scene.m_ScoreText->text(), "120");
+  EXPECT_EQ(board->m_Scene.m_MaxScoreText->text(), "900");
   // The tally holds 2 ... 8192; missing stored entries count 0.
   ASSERT_EQ(board->BrickNumDic().size(), 13u);
   EXPECT_EQ(board->BrickNumDic().at(2), 1);
@@ -56,8 +56,8 @@ TEST(BoardPlay, ReloadPlacesTheStoredBoardAtItsSlots) {
   EXPECT_EQ(board->BrickNumDic().at(8192), 0);
   EXPECT_EQ(board->m_ContinueGame, ConfigManager<GameConfig>::Instance()->GetConfig()->continueCount);
   // The preview waits under the middle column; the start prompt pulses.
-  EXPECT_EQ(board->m_Next->Index(), 2);
-  EXPECT_TRUE(board->m_TextTweener->gameObject()->activeSelf());
+  EXPECT_EQ(board->m_Scene.m_Next->Index(), 2);
+  EXPECT_TRUE(board->m_Scene.m_TextTweener->gameObject()->activeSelf());
   EXPECT_EQ(board->State(), State::StartWait);
 }
 
@@ -82,15 +82,15 @@ TEST(BoardPlay, DragToTheRightAimsAtColumnFourAndShootsThere) {
          << "0.5 up " << to.x << " " << to.y << "\n";
   game.game().Play(script.str());
   game.game().Seconds(0.1f);
-  EXPECT_EQ(game.board()->m_Next->Index(), 1);
+  EXPECT_EQ(game.board()->m_Scene.m_Next->Index(), 1);
   game.game().Seconds(0.3f);
-  EXPECT_EQ(game.board()->m_Next->Index(), 4);
+  EXPECT_EQ(game.board()->m_Scene.m_Next->Index(), 4);
   game.game().Seconds(0.2f);
   // The shot: the preview shows the following number under the middle column again.
-  EXPECT_EQ(game.board()->m_Next->Index(), 2);
+  EXPECT_EQ(game.board()->m_Scene.m_Next->Index(), 2);
   EXPECT_EQ(game.board()->m_LasetSelect, 4);
   // The first shot hid the start prompt.
-  EXPECT_FALSE(game.board()->m_TextTweener->gameObject()->activeSelf());
+  EXPECT_FALSE(game.board()->m_Scene.m_TextTweener->gameObject()->activeSelf());
   ASSERT_TRUE(game.Settle());
   EXPECT_EQ(game.Board(), (Columns{{4, {16}}}));
   // The brick flew to its slot from the launch line.
@@ -105,7 +105,7 @@ TEST(BoardPlay, PressInTheTopFifthNeitherAimsNorShoots) {
     script << "0.0 down 0.1 " << vy << "\n0.1 up 0.1 " << vy << "\n";
     game.game().Play(script.str());
     game.game().Seconds(0.5f);
-    EXPECT_EQ(game.board()->m_Next->Index(), 2);
+    EXPECT_EQ(game.board()->m_Scene.m_Next->Index(), 2);
     EXPECT_EQ(game.board()->State(), State::StartWait);
     EXPECT_TRUE(game.Board().empty());
   }
@@ -123,8 +123,8 @@ TEST(BoardPlay, TutorialShotLandsInTheMiddleColumn) {
   // The weights do not matter during the tutorial: the preview shows 2.
   game.Start(setup, {{64, 1}}, 0.0f);
   EXPECT_EQ(game.board()->State(), State::CourseHandle);
-  EXPECT_EQ(game.board()->m_Next->Value(), 2);
-  EXPECT_FALSE(game.board()->m_TextTweener->gameObject()->activeSelf());
+  EXPECT_EQ(game.board()->m_Scene.m_Next->Value(), 2);
+  EXPECT_FALSE(game.board()->m_Scene.m_TextTweener->gameObject()->activeSelf());
   game.Tap(GamePlayManager::SlotX(0));
   // The tutorial shot skips Tween and Check: the board aims again at once.
   EXPECT_EQ(game.board()->State(), State::Handle);
@@ -134,12 +134,12 @@ TEST(BoardPlay, TutorialShotLandsInTheMiddleColumn) {
   EXPECT_EQ(game.Board(), (Columns{{2, {2}}}));
   // The following number was drawn before the tutorial was recorded as done; the shot's
   // push-back waits for the next shot's pass.
-  EXPECT_EQ(game.board()->m_Next->Value(), 2);
+  EXPECT_EQ(game.board()->m_Scene.m_Next->Value(), 2);
   EXPECT_TRUE(game.board()->m_Hit);
   game.Tap(GamePlayManager::SlotX(4));
   ASSERT_TRUE(game.Settle());
   EXPECT_EQ(game.Board(), (Columns{{2, {2}}, {4, {2}}}));
-  EXPECT_EQ(game.board()->m_Next->Value(), 64);
+  EXPECT_EQ(game.board()->m_Scene.m_Next->Value(), 64);
 }
 
 TEST(BoardPlay, DescentBlendsTheRootTowardsTheTruncatedDescent) {
@@ -152,7 +152,7 @@ TEST(BoardPlay, DescentBlendsTheRootTowardsTheTruncatedDescent) {
   ASSERT_NEAR(dt, 1.0f / 30.0f, 1e-6f);
   const float start = board->DownValue();
   float down = start;
-  float y = board->m_ContentRoot->transform.localPosition.y;
+  float y = board->m_Scene.m_ContentRoot->transform.localPosition.y;
   for (int i = 0; i < 60; ++i) {
     game.game().Frames(1);
     down += 2.4f * dt * 6.0f;
@@ -160,7 +160,7 @@ TEST(BoardPlay, DescentBlendsTheRootTowardsTheTruncatedDescent) {
     ASSERT_EQ(board->State(), State::Handle);
   }
   EXPECT_NEAR(board->DownValue(), down, 1e-3f);
-  EXPECT_NEAR(board->m_ContentRoot->transform.localPosition.y, y, 1e-3f);
+  EXPECT_NEAR(board->m_Scene.m_ContentRoot->transform.localPosition.y, y, 1e-3f);
   // 14.4 units per second in mode 0.
   EXPECT_NEAR(board->DownValue() - start, 14.4f * 2.0f, 1e-3f);
 }
@@ -207,7 +207,7 @@ TEST(BoardEnd, FullBoardWithoutAdsOffersTheContinueThenTheContinueDropsTheLowRow
   EXPECT_EQ(game.Board(), (Columns{{0, {2, 4, 2}}, {1, {8, 16}}, {2, {32, 64, 32}}}));
   EXPECT_EQ(game.board()->m_ContinueGame, 0);
   EXPECT_EQ(counter->text(), "-1");
-  EXPECT_EQ(game.board()->m_ContentRoot->transform.localPosition.y, 0.0f);
+  EXPECT_EQ(game.board()->m_Scene.m_ContentRoot->transform.localPosition.y, 0.0f);
   EXPECT_EQ(game.board()->DownValue(), 0.0f);
   EXPECT_EQ(game.board()->State(), State::Handle);
   EXPECT_TRUE(game.board()->BoolContinueGame());
@@ -251,13 +251,13 @@ TEST(BoardMask, MaskFreezesTheBoardAndOnePassRunsWhenItCloses) {
   game.game().Frames(1);
   EXPECT_EQ(game.board()->State(), State::StartWait);
   const float down = game.board()->DownValue();
-  const float y = game.board()->m_ContentRoot->transform.localPosition.y;
+  const float y = game.board()->m_Scene.m_ContentRoot->transform.localPosition.y;
   // A shot while the mask is up does nothing; neither does the board sink.
   game.Tap(GamePlayManager::SlotX(2));
   game.game().Frames(30);
   EXPECT_EQ(game.board()->State(), State::StartWait);
   EXPECT_EQ(game.board()->DownValue(), down);
-  EXPECT_EQ(game.board()->m_ContentRoot->transform.localPosition.y, y);
+  EXPECT_EQ(game.board()->m_Scene.m_ContentRoot->transform.localPosition.y, y);
   EXPECT_EQ(game.Board(), (Columns{{0, {8}}, {2, {4}}}));
 
   // Closed: one pass runs at once and the board aims again; that frame descends twice.
@@ -334,7 +334,7 @@ TEST(BoardPlay, ResumeReturnsToTheStartPromptOrToTween) {
   EXPECT_EQ(game.board()->State(), State::Pause);
   game.board()->GamePlay();
   EXPECT_EQ(game.board()->State(), State::StartWait);
-  game.board()->m_TextTweener->Hide();
+  game.board()->m_Scene.m_TextTweener->Hide();
   game.board()->GamePause();
   game.board()->GamePlay();
   EXPECT_EQ(game.board()->State(), State::Tween);

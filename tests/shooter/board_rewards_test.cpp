@@ -2,13 +2,13 @@
 // of hard mode with its notice, and the clearing after an overflow.
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "feedback/money_manager.h"
+#include "feedback/text_tweener.h"
+#include "i18n/localization.h"
 #include "scenes/coin_marker.h"
 #include "shooter/board_test_env.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
-#include "ui/localization.h"
-#include "ui/money_manager.h"
-#include "ui/text_tweener.h"
 
 namespace board_test {
 namespace {
@@ -23,7 +23,7 @@ std::vector<int> Tall(int first) {
 // The preview shows value now, and every following draw gives it too.
 void Load(BoardGame& game, int value) {
   game.data()->m_ValueList = {{value, 1}};
-  game.board()->m_Next->Init(2, value);
+  game.board()->m_Scene.m_Next->Init(2, value);
 }
 
 TEST(BoardCoin, PlacedAfterFifteenMergesInAShortColumnAndCollectedByAShotIntoIt) {
@@ -172,7 +172,7 @@ TEST(BoardMilestone, BigNumbersAreCountedAndTheContinueButtonResumes) {
   game.game().Play(script.str());
   game.game().Seconds(1.0f);
   EXPECT_EQ(game.board()->State(), State::StartWait);
-  EXPECT_TRUE(game.board()->m_TextTweener->gameObject()->activeSelf());
+  EXPECT_TRUE(game.board()->m_Scene.m_TextTweener->gameObject()->activeSelf());
   EXPECT_FALSE(GameUIManager::Instance()->m_Achievement->UIState());
   // The click on the button shot nothing.
   EXPECT_EQ(game.Board(), (Columns{{2, {2048}}}));
@@ -190,9 +190,9 @@ TEST(BoardSpeedUp, HardModeLeapsToTheSecondStepAndTheNoticeShowsAtTheNextFirstSh
   GamePlayManager* board = game.board();
   EXPECT_FLOAT_EQ(game.data()->DownSpeed(), 2.7f * 1.8f);
   // The leap text; the notice waits: the milestone shows first.
-  EXPECT_EQ(board->m_LevelUpText->text(), Localization::Instance()->GetLable("SPEEDLEVELUPTIP2"));
+  EXPECT_EQ(board->m_Scene.m_LevelUpText->text(), Localization::Instance()->GetLable("SPEEDLEVELUPTIP2"));
   EXPECT_TRUE(board->m_isOpenLevelUpTip);
-  EXPECT_FALSE(board->m_levelBg->gameObject()->activeSelf());
+  EXPECT_FALSE(board->m_Scene.m_levelBg->gameObject()->activeSelf());
   ASSERT_EQ(board->State(), State::Pause);
 
   GameUIManager::Instance()->m_Achievement->Continue();
@@ -201,15 +201,15 @@ TEST(BoardSpeedUp, HardModeLeapsToTheSecondStepAndTheNoticeShowsAtTheNextFirstSh
   Load(game, 2);
   game.Tap(GamePlayManager::SlotX(0));
   EXPECT_FALSE(board->m_isOpenLevelUpTip);
-  EXPECT_TRUE(board->m_levelBg->gameObject()->activeSelf());
-  EXPECT_TRUE(board->m_LevelUpTweenr->m_Play);
+  EXPECT_TRUE(board->m_Scene.m_levelBg->gameObject()->activeSelf());
+  EXPECT_TRUE(board->m_Scene.m_LevelUpTweenr->m_Play);
   // After 2 s the background fades over 2 s and the text stops; then it is hidden, opaque again.
   game.game().Seconds(2.2f);
-  EXPECT_FALSE(board->m_LevelUpTweenr->m_Play);
-  EXPECT_LT(board->m_levelBg->color().a, 1.0f);
+  EXPECT_FALSE(board->m_Scene.m_LevelUpTweenr->m_Play);
+  EXPECT_LT(board->m_Scene.m_levelBg->color().a, 1.0f);
   game.game().Seconds(2.0f);
-  EXPECT_FALSE(board->m_levelBg->gameObject()->activeSelf());
-  EXPECT_FLOAT_EQ(board->m_levelBg->color().a, 1.0f);
+  EXPECT_FALSE(board->m_Scene.m_levelBg->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(board->m_Scene.m_levelBg->color().a, 1.0f);
 }
 
 TEST(BoardSpeedUp, StepWithoutLeapShowsAtOnceAfterTheLastMilestone) {
@@ -222,9 +222,9 @@ TEST(BoardSpeedUp, StepWithoutLeapShowsAtOnceAfterTheLastMilestone) {
   game.Shoot(2);
   GamePlayManager* board = game.board();
   EXPECT_FLOAT_EQ(game.data()->DownSpeed(), 2.7f * 1.2f);
-  EXPECT_EQ(board->m_LevelUpText->text(), Localization::Instance()->GetLable("SPEEDLEVELUPTIP"));
+  EXPECT_EQ(board->m_Scene.m_LevelUpText->text(), Localization::Instance()->GetLable("SPEEDLEVELUPTIP"));
   EXPECT_FALSE(board->m_isOpenLevelUpTip);
-  EXPECT_TRUE(board->m_levelBg->gameObject()->activeSelf());
+  EXPECT_TRUE(board->m_Scene.m_levelBg->gameObject()->activeSelf());
   EXPECT_EQ(board->State(), State::Handle);
 }
 
@@ -239,7 +239,7 @@ TEST(BoardSpeedUp, NormalModeNeverSpeedsUp) {
   EXPECT_FALSE(game.board()->m_isOpenLevelUpTip);
   game.board()->m_isOpenLevelUpTip = true;
   game.board()->LevelUpTween();
-  EXPECT_FALSE(game.board()->m_levelBg->gameObject()->activeSelf());
+  EXPECT_FALSE(game.board()->m_Scene.m_levelBg->gameObject()->activeSelf());
 }
 
 TEST(BoardClearing, OverflowTurnsTheBrickToMinusOneAndClearsTheRest) {
@@ -268,7 +268,7 @@ TEST(BoardClearing, OverflowTurnsTheBrickToMinusOneAndClearsTheRest) {
   const Brick* minusOne = game.board()->BricksDic().at(2)[0];
   EXPECT_EQ(minusOne->m_Index, 0);
   EXPECT_EQ(minusOne->transform().localPosition, (engine::Vec3{0.0f, -57.0f, 0.0f}));
-  EXPECT_EQ(game.board()->m_ContentRoot->transform.localPosition, engine::Vec3::zero());
+  EXPECT_EQ(game.board()->m_Scene.m_ContentRoot->transform.localPosition, engine::Vec3::zero());
   // The score is untouched by the clearing.
   EXPECT_EQ(game.board()->Score(), 16384);
   EXPECT_EQ(game.data()->m_isOpenAchieve, 2);
@@ -297,7 +297,7 @@ TEST(BoardClearing, AReloadDuringTheClearingCancelsIt) {
   game.game().Seconds(3.0f);
   EXPECT_EQ(game.board()->State(), State::None);
   EXPECT_TRUE(game.Board().empty());
-  EXPECT_EQ(game.board()->m_ContentRoot->transform.localPosition, engine::Vec3::zero());
+  EXPECT_EQ(game.board()->m_Scene.m_ContentRoot->transform.localPosition, engine::Vec3::zero());
 }
 
 }  // namespace

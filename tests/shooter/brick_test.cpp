@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "brick_test_env.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "flow/game_manager.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui.h"
+#include "flow/game_manager.h"
 #include "scenes/ui_builder.h"
 #include "shooter/next.h"
 

@@ -15,13 +15,13 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "feedback/object_pool.h"
+#include "player/game_data_manager.h"
 #include "shooter/brick.h"
 #include "shooter/bricks_factory_manager.h"
-#include "shooter/game_data_manager.h"
-#include "shooter/object_pool.h"
+#include "skins/config_manager_by_new_game.h"
 #include "support/engine_fixture.h"
 #include "support/log_recorder.h"
-#include "ui/config_manager_by_new_game.h"
 
 namespace bricks_test {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "shooter/game_data_test_env.h"
+#include "player/game_data_test_env.h"
 #include "shooter/game_level_manger.h"
 
 namespace shooter_test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "brick_test_env.h"
-#include "ui/effect_handler.h"
+#include "feedback/effect_handler.h"
 
 namespace bricks_test {
 namespace {

@@ -1,6 +1,6 @@
 // A whole headless engine on a fresh data folder, for scenario tests.
 //
-//   HeadlessGame game;                 // 450 x 800, seed 1, own data folder
+//   HeadlessGame game;                 // default screen (450 x 800), seed 1, own data folder
 //   game.Load("Demo");                 // scenes::RegisterAll + LoadSceneNow
 //   game.Play("0.1 down 0.5 0.5\n0.2 up 0.5 0.5\n");   // an input script, replayed from now on
 //   game.Frames(30); game.Seconds(2.0);
@@ -12,14 +12,15 @@
 #include <string>
 
 #include "engine/composite/engine.h"
+#include "engine/core/screen_size.h"
 #include "engine/input/input_script.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
 
 struct HeadlessOptions {
-  int width = 450;
-  int height = 800;
+  int width = engine::kDefaultScreenWidth;
+  int height = engine::kDefaultScreenHeight;
   std::uint64_t seed = 1;
   std::string dataDir;  // "" = a fresh temp folder
 };

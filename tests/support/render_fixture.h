@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/core/runtime.h"
+#include "engine/core/screen_size.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -20,7 +21,7 @@ namespace testsupport {
 
 class RenderFixture {
  public:
-  explicit RenderFixture(int width = 450, int height = 800);
+  explicit RenderFixture(int width = engine::kDefaultScreenWidth, int height = engine::kDefaultScreenHeight);
 
   engine::Runtime runtime;
   engine::Renderer renderer;

@@ -4,8 +4,8 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "feedback/course.h"
 #include "support/engine_fixture.h"
-#include "ui/course.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
 

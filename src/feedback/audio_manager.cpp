@@ -1,0 +1,29 @@
+#include "feedback/audio_manager.h"
+
+#include "engine/audio/audio.h"
+#include "player/game_data_manager.h"
+
+void AudioManager::PlayCombineAudio() {
+  if (m_Combine.empty()) return;
+  PlayOne(m_Combine.front());
+}
+
+void AudioManager::PlayCombineAudio(int count) {
+  if (m_Combine.empty()) return;
+  if (count < 0) count = 0;
+  const auto last = m_Combine.size() - 1;
+  const auto index = static_cast<std::size_t>(count) < last ? static_cast<std::size_t>(count) : last;
+  PlayOne(m_Combine[index]);
+}
+
+void AudioManager::PlayHitAudio() { PlayOne(m_Hit); }
+
+void AudioManager::PlayMoneyAudio() {}
+
+void AudioManager::PlayOne(const std::shared_ptr<engine::AudioClip>& clip) {
+  if (!clip || !GameDataManager::Instance()->m_Audio) return;
+  ++playedCount_;
+  // Repeating the last clip leaves the handle alone (no reference count traffic).
+  if (lastPlayed_ != clip) lastPlayed_ = clip;
+  if (engine::Audio* audio = engine::Audio::Current()) audio->PlayOneShot(clip);
+}

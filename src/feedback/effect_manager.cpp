@@ -1,0 +1,175 @@
+#include "feedback/effect_manager.h"
+
+#include <array>
+#include <string>
+
+#include "core/brick_numbers.h"
+#include "core/debug_manager.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "player/game_data_manager.h"
+
+namespace {
+
+engine::Color ParticleColor(const std::string& hex) {
+  engine::Color out = engine::Color::white();
+  if (!engine::Color::FromHex(hex, out)) {
+    DebugManager::Instance()->LogError(" error color translate faild");
+    return engine::Color::white();
+  }
+  return out;
+}
+
+// Keeps obj for `seconds` (a scale tween to its own scale), then runs done.
+engine::Tween AfterSeconds(engine::GameObject* obj, float seconds, std::function<void()> done) {
+  engine::Tween timer = engine::DOScale(obj, obj->transform.localScale, seconds);
+  timer.OnComplete(std::move(done));
+  return timer;
+}
+
+// The coloured part of a burst swells to kBurstScale and fades out in kBurstTime with the
+// default ease, exactly as a scale tween and a fade tween of that length would. The copy's timer
+// drives it at every step, so a burst costs one tween; like a tween, it takes its start values
+// at the first step and leaves the part alone once it has ended.
+class BurstSwell {
+ public:
+  BurstSwell(engine::GameObject* part, engine::Image* image, const engine::detail::TweenCore* timer)
+      : part_(part), image_(image), timer_(timer) {}
+
+  void operator()() {
+    if (ended_ || !timer_) return;
+    engine::GameObject* part = part_.get();
+    engine::Image* image = image_.get();
+    if (!started_) {
+      started_ = true;
+      if (part) startScale_ = part->transform.localScale;
+      if (image) startAlpha_ = image->color().a;
+    }
+    const double at = timer_->position();
+    const double length = EffectManager::kBurstTime;
+    ended_ = at + engine::detail::kTimeEpsilon >= length;
+    const float t = ended_ ? 1.0f : static_cast<float>(at / length);
+    const float eased = engine::EvaluateEase(engine::Ease::OutQuad, t);
+    if (part) {
+      const engine::Vec3 end{EffectManager::kBurstScale, EffectManager::kBurstScale, EffectManager::kBurstScale};
+      part->transform.localScale = startScale_ + (end - startScale_) * eased;
+    }
+    if (image) {
+      engine::Color colour = image->color();
+      colour.a = startAlpha_ + (0.0f - startAlpha_) * eased;
+      image->SetColor(colour);
+    }
+  }
+
+ private:
+  engine::ObjectRef part_;
+  engine::Ref<engine::Image> image_;
+  const engine::detail::TweenCore* timer_ = nullptr;  // the tween that calls this; it owns it
+  bool started_ = false;
+  bool ended_ = false;
+  engine::Vec3 startScale_;
+  float startAlpha_ = 0.0f;
+};
+
+}  // namespace
+
+engine::Color EffectManager::ColourOf(const std::string& hex, int num) {
+  int exponent = 0;
+  while (exponent < kBrickNumberCount && (2 << exponent) != num) ++exponent;
+  // Values of the table are powers of two; anything else is parsed each time.
+  if (exponent == kBrickNumberCount) return ParticleColor(hex);
+  ParsedColour& slot = parsed_[static_cast<std::size_t>(exponent)];
+  if (!slot.hex.empty() && slot.hex == hex) return slot.colour;
+  engine::Color colour = engine::Color::white();
+  // Only good strings are kept: a bad one is reported at every burst.
+  if (!engine::Color::FromHex(hex, colour)) return ParticleColor(hex);
+  slot.hex = hex;
+  slot.colour = colour;
+  return colour;
+}
+
+void EffectManager::PlayEffect(engine::Vec3 pos, int num) { Burst(pos, num, nullptr); }
+
+void EffectManager::PlayEffect(engine::Vec3 pos, int num, SkinType skin) { Burst(pos, num, &skin); }
+
+void EffectManager::Burst(engine::Vec3 pos, int num, const SkinType* skinInUse) {
+  if (num < kMinBrickNumber || num > kMaxBrickNumber) {
+    DebugManager::Instance()->LogError("EffectManager.PlayEffect error param num " + std::to_string(num));
+    return;
+  }
+  engine::GameObject* particle = m_Effect && m_Effect->childCount() > 0 ? m_Effect->GetChild(0) : nullptr;
+  engine::Image* image = particle ? particle->GetComponent<engine::Image>() : nullptr;
+  if (!image) {
+    DebugManager::Instance()->LogError("EffectManager.PlayEffect get Particle error, particle is ");
+    return;
+  }
+  engine::Color colour = engine::Color::white();
+  const SkinType skin = skinInUse ? *skinInUse : GameDataManager::Instance()->m_UseSkinType;
+  auto row = skinEffectColor.find(skin);
+  if (row != skinEffectColor.end()) {
+    auto entry = row->second.find(num);
+    if (entry != row->second.end()) colour = ColourOf(entry->second, num);
+  }
+  image->SetColor(colour);
+
+  engine::GameObject* copy = engine::Instantiate(*m_Effect, m_EffectRoot ? m_EffectRoot : gameObject());
+  if (!copy) return;
+  copy->SetActive(true);
+  copy->transform.localPosition = pos;
+  engine::Tween timer = AfterSeconds(copy, kEffectTime, [copy] { engine::Destroy(copy); });
+  // The burst: the coloured part swells and fades while the copy lives.
+  if (engine::GameObject* burst = copy->childCount() > 0 ? copy->GetChild(0) : nullptr)
+    timer.OnUpdate(BurstSwell(burst, burst->GetComponent<engine::Image>(), timer.core()));
+}
+
+void EffectManager::PlayFireworksDisplay() {
+  if (!m_FireEffect) return;
+  m_FireEffect->SetActive(true);
+  engine::GameObject* fire = m_FireEffect;
+  AfterSeconds(fire, kEffectTime, [fire] { fire->SetActive(false); });
+}
+
+std::map<SkinType, std::map<int, std::string>> EffectManager::DefaultSkinEffectColor() {
+  struct Row {
+    SkinType type;
+    std::array<const char*, kBrickNumberCount> colours;  // 2 .. 8192
+  };
+  static const Row kRows[] = {
+      {SkinType::Wooden,
+       {"#A9FF47FF", "#A9FF47FF", "#A9FF47FF", "#85E6FFFF", "#85E6FFFF", "#85E6FFFF", "#D470FFFF", "#D470FFFF",
+        "#D470FFFF", "#D470FFFF", "#FF3CA1FF", "#FF3171FF", "#ff7131ff"}},
+      {SkinType::DAY,
+       {"#56a034", "#279565", "#2b9fad", "#3a54ba", "#5a23c2", "#66239e", "#a620b7", "#d5224c", "#df3427",
+        "#cd4516", "#e46515", "#b6a931", "#ffba00"}},
+      {SkinType::NIGHT,
+       {"#56a034", "#279565", "#2b9fad", "#3a54ba", "#5a23c2", "#66239e", "#a620b7", "#d5224c", "#df3427",
+        "#cd4516", "#e46515", "#b6a931", "#ffba00"}},
+      {SkinType::NEON,
+       {"#41b927", "#0d7362", "#1183b2", "#341783", "#702294", "#d03798", "#cf4b73", "#963c0d", "#beae3e",
+        "#bdbf2b", "#81c63f", "#58ba3f", "#00fffc"}},
+      {SkinType::NOTEBOOK,
+       {"#18a892", "#239ea6", "#d0a437", "#cd6086", "#9c3e5e", "#c6275e", "#982692", "#d15555", "#ca5c24",
+        "#d57749", "#de9247", "#d5b028", "#4b4b4b"}},
+      {SkinType::OuterSpace,
+       {"#ffffff", "#e1f4ff", "#92dcff", "#b1d9ff", "#96d7ff", "#b5eeff", "#58a8ff", "#31a9df", "#72d1fa",
+        "#b0d7f4", "#84abc9", "#729ecb", "#5078ff"}},
+      {SkinType::CoolSummer,
+       {"#50bea7", "#3b67c0", "#340fbc", "#6f3cc0", "#8144dc", "#5fcc32", "#7cb832", "#b3cc2f", "#8da125",
+        "#63a71b", "#4aa337", "#309430", "#e9d840"}},
+  };
+  std::map<SkinType, std::map<int, std::string>> out;
+  for (const Row& row : kRows) {
+    auto& values = out[row.type];
+    for (std::size_t i = 0; i < row.colours.size(); ++i) values[2 << i] = row.colours[i];
+  }
+  return out;
+}
+
+std::shared_ptr<engine::GameObject> BuildEffectTemplate() {
+  auto root = engine::CreateTemplate("Effect");
+  engine::GameObject* particle = engine::CreateObject("Particle", root.get());
+  particle->transform.sizeDelta = {120.0f, 120.0f};
+  auto* image = particle->AddComponent<engine::Image>();
+  image->raycastTarget = false;
+  return root;
+}

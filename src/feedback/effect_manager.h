@@ -1,0 +1,55 @@
+// EffectManager: the merge burst, tinted per skin and value; the fireworks object.
+//
+//   PlayEffect(pos, num)        num outside 2..8192 logs "EffectManager.PlayEffect error param num "
+//                               + num; a template without a first child logs the particle error;
+//                               otherwise the first child's image takes the colour of num in the
+//                               skin in use (white when the skin has no row), and a copy of
+//                               m_Effect shows under m_EffectRoot at pos for 2 s
+//   PlayEffect(pos, num, skin)  the same with the skin in use already read (one read per pass)
+//   PlayFireworksDisplay()      m_FireEffect active for 2 s
+//   DefaultSkinEffectColor()    the particle colour table of the skins
+//   BuildEffectTemplate()       a default burst template (object with a child image "Particle")
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/brick_numbers.h"
+#include "core/mono_singleton.h"
+#include "core/skin_type.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+class EffectManager : public Toolkit::MonoSingleton<EffectManager> {
+ public:
+  static constexpr float kEffectTime = 2.0f;  // lifetime of a burst and of the fireworks
+  static constexpr float kBurstTime = 0.6f;   // the burst swells and fades in this time
+  static constexpr float kBurstScale = 1.6f;  // to this scale
+
+  engine::GameObject* m_EffectRoot = nullptr;                    // parent of the bursts (scene)
+  std::shared_ptr<engine::GameObject> m_Effect;                  // burst template (scene)
+  engine::GameObject* m_FireEffect = nullptr;                    // fireworks (scene)
+  std::map<SkinType, std::map<int, std::string>> skinEffectColor = DefaultSkinEffectColor();
+
+  void PlayEffect(engine::Vec3 pos, int num);
+  void PlayEffect(engine::Vec3 pos, int num, SkinType skin);
+  void PlayFireworksDisplay();
+
+  static std::map<SkinType, std::map<int, std::string>> DefaultSkinEffectColor();
+
+ private:
+  // The last colour string converted for each brick number, so that a burst does not parse
+  // the same string again.
+  struct ParsedColour {
+    std::string hex;
+    engine::Color colour;
+  };
+  engine::Color ColourOf(const std::string& hex, int num);
+  void Burst(engine::Vec3 pos, int num, const SkinType* skinInUse);  // skin read here when null
+
+  std::array<ParsedColour, kBrickNumberCount> parsed_{};
+};
+
+std::shared_ptr<engine::GameObject> BuildEffectTemplate();
