@@ -1,34 +1,44 @@
 #include "classic/classic_board.h"
 
-#include <cstdlib>
 
 namespace {
 
-// Distance of a cell from the edge the tiles move towards: the sort key of the move.
-int EdgeDistance(MoveDirection md, int index) {
-  switch (md) {
-    case MoveDirection::Left: return ClassicBoard::ColOf(index);
-    case MoveDirection::Right: return ClassicBoard::kColumns - 1 - ClassicBoard::ColOf(index);
-    case MoveDirection::Up: return ClassicBoard::RowOf(index);
-    case MoveDirection::Down: return ClassicBoard::kRows - 1 - ClassicBoard::RowOf(index);
+constexpr int kDirections = 4;
+using CellTable = std::array<std::array<std::int8_t, ClassicBoard::kCells>, kDirections>;
+
+// Distance of each cell from the edge the tiles move towards: the sort key of a move.
+constexpr CellTable MakeEdgeDistance() {
+  CellTable table{};
+  for (int i = 0; i < ClassicBoard::kCells; ++i) {
+    const int row = ClassicBoard::RowOf(i);
+    const int col = ClassicBoard::ColOf(i);
+    table[static_cast<int>(MoveDirection::Left)][i] = static_cast<std::int8_t>(col);
+    table[static_cast<int>(MoveDirection::Right)][i] = static_cast<std::int8_t>(ClassicBoard::kColumns - 1 - col);
+    table[static_cast<int>(MoveDirection::Up)][i] = static_cast<std::int8_t>(row);
+    table[static_cast<int>(MoveDirection::Down)][i] = static_cast<std::int8_t>(ClassicBoard::kRows - 1 - row);
   }
-  return 0;
+  return table;
 }
 
-struct Step {
-  int row = 0;
-  int col = 0;
-};
-
-Step StepOf(MoveDirection md) {
-  switch (md) {
-    case MoveDirection::Left: return {0, -1};
-    case MoveDirection::Right: return {0, 1};
-    case MoveDirection::Up: return {-1, 0};
-    case MoveDirection::Down: return {1, 0};
+// The next cell towards the edge, or -1 at the edge.
+constexpr CellTable MakeNextCell() {
+  CellTable table{};
+  for (int i = 0; i < ClassicBoard::kCells; ++i) {
+    const int row = ClassicBoard::RowOf(i);
+    const int col = ClassicBoard::ColOf(i);
+    table[static_cast<int>(MoveDirection::Left)][i] = static_cast<std::int8_t>(col > 0 ? i - 1 : -1);
+    table[static_cast<int>(MoveDirection::Right)][i] =
+        static_cast<std::int8_t>(col < ClassicBoard::kColumns - 1 ? i + 1 : -1);
+    table[static_cast<int>(MoveDirection::Up)][i] =
+        static_cast<std::int8_t>(row > 0 ? i - ClassicBoard::kColumns : -1);
+    table[static_cast<int>(MoveDirection::Down)][i] =
+        static_cast<std::int8_t>(row < ClassicBoard::kRows - 1 ? i + ClassicBoard::kColumns : -1);
   }
-  return {};
+  return table;
 }
+
+constexpr CellTable kEdgeDistance = MakeEdgeDistance();
+constexpr CellTable kNextCell = MakeNextCell();
 
 }  // namespace
 
@@ -55,16 +65,18 @@ bool ClassicBoard::Add(BoardTile tile) {
 ClassicBoard::Plan ClassicBoard::PlanMove(MoveDirection md) const {
   Plan plan;
   plan.count = count;
+  const auto& distance = kEdgeDistance[static_cast<std::size_t>(md)];
+  const auto& next = kNextCell[static_cast<std::size_t>(md)];
 
   // Sort by distance from the edge: a counting sort over the four distances keeps list order
   // among equal keys (tiles of one key lie in different lines and never meet).
   std::array<int, kColumns + 1> start{};
-  for (const BoardTile& t : list()) ++start[static_cast<std::size_t>(EdgeDistance(md, t.index) + 1)];
+  for (const BoardTile& t : list()) ++start[static_cast<std::size_t>(distance[static_cast<std::size_t>(t.index)] + 1)];
   for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
   for (int i = 0; i < count; ++i) {
     const BoardTile& t = tiles[static_cast<std::size_t>(i)];
-    const int at = start[static_cast<std::size_t>(EdgeDistance(md, t.index))]++;
-    plan.source[static_cast<std::size_t>(at)] = i;
+    const int at = start[static_cast<std::size_t>(distance[static_cast<std::size_t>(t.index)])]++;
+    plan.source[static_cast<std::size_t>(at)] = static_cast<std::int8_t>(i);
     plan.tiles[static_cast<std::size_t>(at)] = t;
   }
 
@@ -72,28 +84,21 @@ ClassicBoard::Plan ClassicBoard::PlanMove(MoveDirection md) const {
   // the first tile assigned to a cell in this move is also the first tile of the list with
   // that cell's index, and it keeps its number until the merges.
   std::array<int, kCells> cellNumber{};
-  const Step step = StepOf(md);
   for (int i = 0; i < count; ++i) {
     BoardTile& t = plan.tiles[static_cast<std::size_t>(i)];
     const int from = t.index;
     int target = from;
-    int row = RowOf(from) + step.row;
-    int col = ColOf(from) + step.col;
-    for (; row >= 0 && row < kRows && col >= 0 && col < kColumns; row += step.row, col += step.col) {
-      const int cell = IndexOf(row, col);
+    for (int cell = next[static_cast<std::size_t>(from)]; cell >= 0; cell = next[static_cast<std::size_t>(cell)]) {
       const int assigned = plan.cellTiles[static_cast<std::size_t>(cell)];
-      if (assigned == 0 || (assigned == 1 && cellNumber[static_cast<std::size_t>(cell)] == t.number)) {
-        target = cell;
-        continue;
-      }
-      break;
+      if (assigned != 0 && (assigned != 1 || cellNumber[static_cast<std::size_t>(cell)] != t.number)) break;
+      target = cell;
     }
     auto& assigned = plan.cellTiles[static_cast<std::size_t>(target)];
     if (assigned == 0) cellNumber[static_cast<std::size_t>(target)] = t.number;
     ++assigned;
     t.index = target;
-    plan.moveStep[static_cast<std::size_t>(i)] =
-        std::abs(RowOf(target) - RowOf(from)) + std::abs(ColOf(target) - ColOf(from));
+    plan.moveStep[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(
+        distance[static_cast<std::size_t>(from)] - distance[static_cast<std::size_t>(target)]);
     const bool merge = assigned == 2;
     plan.merge[static_cast<std::size_t>(i)] = merge;
     if (merge) plan.score += t.number * 2;

@@ -45,15 +45,16 @@ class ClassicBoard {
   // The largest number a 4 x 4 board can hold (2^17: every cell doubled up to it).
   static constexpr int kMaxTileNumber = 131072;
 
+  // Entries from count on are unused (and left unset by PlanMove).
   struct Plan {
     int count = 0;
-    std::array<int, kCells> source{};       // sorted position -> position in the board's list
-    std::array<BoardTile, kCells> tiles{};  // sorted tiles with their new cells, numbers unchanged
-    std::array<int, kCells> moveStep{};     // cells travelled
-    std::array<bool, kCells> merge{};       // second tile entering its cell
+    std::array<std::int8_t, kCells> source;       // sorted position -> position in the board's list
+    std::array<BoardTile, kCells> tiles;          // sorted tiles with their new cells, numbers unchanged
+    std::array<std::int8_t, kCells> moveStep;     // cells travelled
+    std::array<bool, kCells> merge;               // second tile entering its cell
     std::array<std::int8_t, kCells> cellTiles{};  // tiles assigned per cell: 0, 1 or 2
-    bool moved = false;                     // a tile changed cell
-    int score = 0;                          // sum of the doubled numbers
+    bool moved = false;                           // a tile changed cell
+    int score = 0;                                // sum of the doubled numbers
   };
 
   std::array<BoardTile, kCells> tiles{};

@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "platform/old_audio_manager.h"
 #include "scenes/classic_sprites.h"
+#include "scenes/fill_canvas.h"
 #include "scenes/ui_builder.h"
 
 namespace scenes {
@@ -53,7 +54,6 @@ constexpr float kHeaderY = 395.0f;
 constexpr float kToolbarY = 300.0f;
 constexpr float kFooterY = -395.0f;
 constexpr engine::Vec3 kRedAnchor{230.0f, -370.0f, 0.0f};  // below the board's right corner
-constexpr engine::Vec2 kFullScreen{4096.0f, 4096.0f};       // covers any canvas shape
 constexpr float kTileRadius = 10.0f;
 constexpr float kBoxRadius = 8.0f;
 constexpr float kBoardRadius = 14.0f;
@@ -89,6 +89,13 @@ engine::Image* MakeRounded(Pictures& pictures, engine::GameObject* parent, const
                            engine::Vec2 size, Color colour, float radius) {
   engine::Image* image = MakeImage(parent, name, pos, size, colour);
   image->SetSprite(pictures.Rounded(size, radius));
+  return image;
+}
+
+// A plain colour over the whole canvas, whatever its shape.
+engine::Image* MakeFullScreen(engine::GameObject* parent, const std::string& name, Color colour) {
+  engine::Image* image = MakeImage(parent, name, {0, 0, 0}, kCanvasSize, colour);
+  image->gameObject()->AddComponent<FillCanvas>();
   return image;
 }
 
@@ -203,7 +210,8 @@ void BuildClassicScene() {
 
   engine::GameObject* canvasObj = MakeCanvas("Canvas", kCanvasSize, 0.0f);
   auto* gameCanvas = canvasObj->GetComponent<engine::CanvasScaler>();
-  MakeImage(canvasObj, "Background", {0, 0, 0}, kFullScreen, kBackground)->raycastTarget = false;
+  engine::Image* background = MakeFullScreen(canvasObj, "Background", kBackground);
+  background->raycastTarget = false;
 
   // The board controller first: the buttons below call it.
   engine::GameObject* managerObj = engine::CreateObject("GameManager");
@@ -226,15 +234,14 @@ void BuildClassicScene() {
                     [gm] { gm->HandleBtnRestart_Click(); });
 
   engine::GameObject* field = MakeRect(mainPanel, "GameFieldParent", {0, kBoardY, 0}, {kBoardSize, kBoardSize});
-  MakeRounded(pictures, field, "BoardBackground", {0, 0, 0}, {kBoardSize, kBoardSize}, kBoardColour, kBoardRadius)
-      ->raycastTarget = false;
+  // The board with its empty cells is one picture; the cells are where the tiles go.
+  engine::Image* boardImage = MakeImage(field, "BoardBackground", {0, 0, 0}, {kBoardSize, kBoardSize}, Color::white());
+  boardImage->SetSprite(BoardSprite({static_cast<int>(kBoardSize), kBoardRadius, kBoardColour, static_cast<int>(kCell),
+                                     static_cast<int>(kGap), kTileRadius, kCellColour, ClassicBoard::kColumns}));
+  boardImage->raycastTarget = false;
   engine::GameObject* cells = MakeRect(field, "tileBgFather", {0, 0, 0}, {kBoardSize, kBoardSize});
-  for (int i = 0; i < ClassicBoard::kCells; ++i) {
-    engine::Image* cell =
-        MakeRounded(pictures, cells, "Cell" + std::to_string(i), CellPosition(i), {kCell, kCell}, kCellColour, kTileRadius);
-    cell->raycastTarget = false;
-    cell->gameObject()->AddComponent<blockBgItem>();
-  }
+  for (int i = 0; i < ClassicBoard::kCells; ++i)
+    MakeRect(cells, "Cell" + std::to_string(i), CellPosition(i), {kCell, kCell})->AddComponent<blockBgItem>();
   engine::GameObject* blocks = MakeRect(field, "BlocksFather", {0, 0, 0}, {kBoardSize, kBoardSize});
   MakeRect(field, "RedPacketAnchor", kRedAnchor, {0, 0});
   MakeText(mainPanel, "Help", "Swipe, or use the arrow keys, WASD or h j k l", 20, kSoftInk, {-60, kFooterY, 0},
@@ -242,7 +249,7 @@ void BuildClassicScene() {
 
   // Settings panel: the two switches and the way back.
   engine::GameObject* settingPanel = MakeRect(canvasObj, "SettingPanel", {0, 0, 0}, kCanvasSize);
-  MakeImage(settingPanel, "Dim", {0, 0, 0}, kFullScreen, kDim);
+  MakeFullScreen(settingPanel, "Dim", kDim);
   engine::GameObject* settingBox =
       MakeRounded(pictures, settingPanel, "Box", {0, 0, 0}, {460, 420}, kPanelColour, kPanelRadius)->gameObject();
   MakeBold(settingBox, "Title", "Settings", 44, kInk, {0, 145, 0}, {400, 60});
@@ -254,7 +261,7 @@ void BuildClassicScene() {
 
   // Game over: veil, stars, the score and its line, try again.
   engine::GameObject* overPanel = MakeRect(canvasObj, "GameOverPanel", {0, 0, 0}, kCanvasSize);
-  MakeImage(overPanel, "Veil", {0, 0, 0}, kFullScreen, kGameOverVeil);
+  MakeFullScreen(overPanel, "Veil", kGameOverVeil);
   engine::GameObject* overBox =
       MakeRounded(pictures, overPanel, "Box", {0, -20, 0}, {480, 470}, kPanelColour, kPanelRadius)->gameObject();
   MakeBold(overBox, "Title", "Game over!", 58, kInk, {0, 170, 0}, {440, 80});

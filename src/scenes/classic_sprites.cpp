@@ -109,4 +109,22 @@ std::shared_ptr<engine::Sprite> StarsSprite(engine::Color colour) {
   return engine::Sprite::FromPixels(kStarsWidth, kStarsHeight, std::move(rgba), "stars");
 }
 
+std::shared_ptr<engine::Sprite> BoardSprite(const BoardLook& board) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(board.size * board.size * 4), 0);
+  const float size = static_cast<float>(board.size);
+  Paint(rgba, board.size, board.size, board.colour,
+        [&](float x, float y) { return RoundedCoverage(x, y, size, size, board.radius); });
+  const float cell = static_cast<float>(board.cell);
+  const float pitch = static_cast<float>(board.cell + board.gap);
+  const float gap = static_cast<float>(board.gap);
+  Paint(rgba, board.size, board.size, board.cellColour, [&](float x, float y) {
+    // Local to the cell the point falls in (gaps belong to no cell).
+    const float cx = std::fmod(x - gap / 2.0f, pitch) - gap / 2.0f;
+    const float cy = std::fmod(y - gap / 2.0f, pitch) - gap / 2.0f;
+    if (x < gap / 2.0f || y < gap / 2.0f || x > size - gap / 2.0f || y > size - gap / 2.0f) return 0.0f;
+    return RoundedCoverage(cx, cy, cell, cell, board.cellRadius);
+  });
+  return engine::Sprite::FromPixels(board.size, board.size, std::move(rgba), "board");
+}
+
 }  // namespace scenes

@@ -5,6 +5,8 @@
 //   SwitchSprite(on)                    an on/off switch: a green pill with the knob at the right,
 //                                       or a grey one with the knob at the left
 //   StarsSprite(colour)                 three five-pointed stars in a row (the game-over rating)
+//   BoardSprite(board)                  the board with its empty cells in one picture (one draw
+//                                       instead of seventeen)
 #pragma once
 
 #include <memory>
@@ -25,5 +27,17 @@ inline constexpr int kStarsHeight = 96;
 std::shared_ptr<engine::Sprite> RoundedRectSprite(int width, int height, float radius);
 std::shared_ptr<engine::Sprite> SwitchSprite(bool on);
 std::shared_ptr<engine::Sprite> StarsSprite(engine::Color colour);
+
+struct BoardLook {
+  int size = 0;             // pixels, square
+  float radius = 0.0f;      // of the board's corners
+  engine::Color colour;
+  int cell = 0;             // cell size, pixels
+  int gap = 0;              // between cells and at the edges, pixels
+  float cellRadius = 0.0f;
+  engine::Color cellColour;
+  int columns = 4;
+};
+std::shared_ptr<engine::Sprite> BoardSprite(const BoardLook& board);
 
 }  // namespace scenes

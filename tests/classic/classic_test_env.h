@@ -18,6 +18,7 @@
 #include "config/game_config.h"
 #include "engine/core/runtime.h"
 #include "engine/store/player_prefs.h"
+#include "engine/ui/canvas.h"
 #include "platform/old_audio_manager.h"
 #include "scenes/classic_scene.h"
 #include "support/engine_fixture.h"
@@ -95,6 +96,30 @@ class ClassicGame {
     game_.Play("0 key " + key + "\n");
     game_.Frames(2);
     Settle();
+  }
+
+  // Viewport coordinates (0..1, bottom left) of a point of the game canvas.
+  engine::Vec2 Viewport(engine::Vec2 canvasPoint) {
+    engine::GameObject* canvas = engine::Find("Canvas");
+    const float scale = canvas->GetComponent<engine::Canvas>()->scaleFactor();
+    const auto w = static_cast<float>(engine::Screen::width());
+    const auto h = static_cast<float>(engine::Screen::height());
+    return {(w / 2.0f + canvasPoint.x * scale) / w, (h / 2.0f + canvasPoint.y * scale) / h};
+  }
+  // A click on a point of the game canvas, played from now; the frames after it run.
+  void Click(engine::Vec2 canvasPoint) {
+    const engine::Vec2 v = Viewport(canvasPoint);
+    const std::string at = std::to_string(v.x) + " " + std::to_string(v.y);
+    game_.Play("0 down " + at + "\n0.05 up " + at + "\n");
+    game_.Seconds(0.15f);
+  }
+
+  // A click on the middle of a scene object ("Canvas/MainPanel/SettingButton").
+  void Click(const std::string& path) {
+    engine::GameObject* obj = engine::Find(path);
+    ASSERT_NE(obj, nullptr) << path;
+    const engine::Vec3 p = obj->transform.position();
+    Click(engine::Vec2{p.x, p.y});
   }
 
   static constexpr float kGrowIn = 0.5f;  // seconds: past the default itemAppearTime
