@@ -61,7 +61,7 @@ void blockBgItem::setTile(tileBlockItem* til) {
 
 void blockBgItem::Merge() {
   if (currentTile.size() < 2) return;
-  OldGameManager* gm = OldGameManager::Instance();
+  OldGameManager* gm = OldGameManager::Current();
   if (!gm) return;
   tileBlockItem* a = currentTile[0];
   tileBlockItem* b = currentTile[1];

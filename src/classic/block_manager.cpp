@@ -20,7 +20,7 @@ void BlockManager::OnDestroy() {
 }
 
 void BlockManager::Start() {
-  if (!engine::FindObjectOfType<OldGameManager>())
+  if (!OldGameManager::Current())
     engine::Log::Error("BlockManager: no OldGameManager beside it; its tiles cannot move");
   allTileBgList = blockBgItem::CollectCells(gameObject());
   UpdateEmptyTile();

@@ -43,6 +43,8 @@
 //   YouWon()                  the same panel with YouWonText (nothing calls it)
 //   PlayCountCalculate(), RedCountCalculate()   "PlayCount" / "redCount" + 1, stored and flushed
 //   Handle...Click            the scene's buttons; each first plays the sound "button"
+//   OldGameManager::Current() the scene's controller, or nullptr: never creates one (Instance()
+//                             of the singleton base makes one when none exists)
 // Stored keys: saveFlag, "score", "RestartGame", PLAYCOUNT, REDCOUNT, RATEUSDONE (and
 // "HighScore" through ScoreTracker). Sounds go through com::Pax::MobileThird::OldAudioManager.
 #pragma once
@@ -116,6 +118,8 @@ class OldGameManager : public tovar::SingletonComponent<OldGameManager> {
   int redCount = 0;
   std::string sb;  // the last save text
 
+  static OldGameManager* Current() { return _instance; }
+
   void Start() override;
 
   void StartInit();
@@ -164,6 +168,9 @@ class OldGameManager : public tovar::SingletonComponent<OldGameManager> {
   void HandleBtnRate_Click();
   void HandleBtnResume_Click();
   void HandleBtnHelp_Click();
+
+ protected:
+  void OnAwake() override { _instance = this; }
 
  private:
   void Spawn();

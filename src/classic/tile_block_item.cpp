@@ -25,7 +25,7 @@ void tileBlockItem::SetNumber(int value) {
 }
 
 bool tileBlockItem::MoveTo() {
-  OldGameManager* gm = OldGameManager::Instance();
+  OldGameManager* gm = OldGameManager::Current();
   if (!gm || index < 0 || index >= static_cast<int>(gm->allTileBgList.size())) return false;
   const engine::Vec3 target = gm->allTileBgList[static_cast<std::size_t>(index)]->transform().position();
   if ((transform().position() - target).Length() < kSamePlace) return false;

@@ -117,7 +117,7 @@ void TileStyleHolder::onOpen() {
   TovarGames::ad::AdShowListener listener;
   listener.onCloseListener = [](const std::string& /*codeID*/) {
     if (tovar::RedEnvelopeManager* manager = tovar::RedEnvelopeManager::Instance) manager->OpenRedPacket();
-    OldGameManager* board = OldGameManager::Instance();
+    OldGameManager* board = OldGameManager::Current();
     if (!board) return;
     board->RedCountCalculate();
     const auto config = TovarGames::Config::ConfigManager<NewLogic::Config::GameConfig>::Instance()->GetConfig();

@@ -245,7 +245,8 @@ void BuildClassicScene() {
   engine::GameObject* blocks = MakeRect(field, "BlocksFather", {0, 0, 0}, {kBoardSize, kBoardSize});
   MakeRect(field, "RedPacketAnchor", kRedAnchor, {0, 0});
   MakeText(mainPanel, "Help", "Swipe, or use the arrow keys, WASD or h j k l", 20, kSoftInk, {-60, kFooterY, 0},
-           {460, 30});
+           {460, 30})
+      ->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
 
   // Settings panel: the two switches and the way back.
   engine::GameObject* settingPanel = MakeRect(canvasObj, "SettingPanel", {0, 0, 0}, kCanvasSize);

@@ -20,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "reward/red_envelope_manager.h"
+#include "scenes/shooter_scene.h"
 #include "support/log_recorder.h"
 
 namespace classic_test {
@@ -224,6 +225,27 @@ TEST(ClassicRestart, AGameInPlayComesBackWhenTheSceneIsEnteredAgain) {
   game.game().Seconds(ClassicGame::kGrowIn);
   EXPECT_EQ(game.cells(), board);
   EXPECT_EQ(game.score(), 304);
+}
+
+TEST(ClassicRestart, GoingBackAndForthWithTheShooterLeaksNothing) {
+  ClassicGame game;
+  game.Start({.board = "0,2|1,2|4,8", .score = 300});
+  const Cells board = game.cells();
+  std::size_t roots = 0;
+  for (int round = 0; round < 3; ++round) {
+    engine::SceneManager::LoadScene(scenes::kShooterScene);
+    game.game().Seconds(0.3f);
+    EXPECT_EQ(OldGameManager::Instance(), nullptr);
+    EXPECT_EQ(TileStyleHolder::Instance, nullptr);
+    EXPECT_EQ(ScoreTracker::Instance, nullptr);
+    engine::SceneManager::LoadScene(scenes::kClassicScene);
+    game.game().Seconds(ClassicGame::kGrowIn);
+    EXPECT_EQ(game.cells(), board) << "round " << round;
+    EXPECT_EQ(engine::FindObjectsOfType<OldAudioManager>().size(), 1u);
+    EXPECT_EQ(TileStyleHolder::Instance, engine::FindObjectOfType<TileStyleHolder>());
+    if (round == 0) roots = engine::RootObjects().size();
+    EXPECT_EQ(engine::RootObjects().size(), roots) << "round " << round;
+  }
 }
 
 // The red envelope canvas as the envelope feature lays it out: a scaled canvas holding the

@@ -64,24 +64,33 @@ def normalise(samples, peak=PEAK):
     return [s * peak / top for s in samples]
 
 
-def hit():
-    """~80 ms: a low sine gliding from 190 Hz to 95 Hz, plus a brief low-passed noise tap."""
-    count = int(RATE * 0.08)
+def glide(seconds, seed, freq_at, harmonic, tone_env, smoothing, noise_env, noise_gain):
+    """A tone gliding along freq_at(t, duration) (with an octave harmonic) over low-passed noise.
+
+    tone_env and noise_env are (attack, decay) pairs of envelope(); smoothing is the one-pole
+    low-pass factor of the noise.
+    """
+    count = int(RATE * seconds)
     duration = count / RATE
-    noise = Noise(7)
+    noise = Noise(seed)
     out = []
     phase = 0.0
     smooth = 0.0
     for i in range(count):
         t = i / RATE
-        freq = 95.0 + 95.0 * math.exp(-t / 0.018)
-        phase += 2.0 * math.pi * freq / RATE
-        body = math.sin(phase) + 0.25 * math.sin(2.0 * phase)
-        body *= envelope(t, duration, 0.002, 0.022)
-        # One-pole low-pass keeps the tap woody rather than hissy.
-        smooth += 0.18 * (noise.next() - smooth)
-        tap = smooth * envelope(t, duration, 0.0008, 0.006) * 1.6
-        out.append(body + tap)
+        phase += 2.0 * math.pi * freq_at(t, duration) / RATE
+        body = math.sin(phase) + harmonic * math.sin(2.0 * phase)
+        body *= envelope(t, duration, *tone_env)
+        smooth += smoothing * (noise.next() - smooth)
+        out.append(body + smooth * envelope(t, duration, *noise_env) * noise_gain)
+    return out
+
+
+def hit():
+    """~80 ms: a low sine gliding from 190 Hz to 95 Hz, plus a brief low-passed noise tap."""
+    # The low-pass keeps the tap woody rather than hissy.
+    out = glide(0.08, 7, lambda t, d: 95.0 + 95.0 * math.exp(-t / 0.018), 0.25, (0.002, 0.022), 0.18,
+                (0.0008, 0.006), 1.6)
     # Softer than the chimes: it sounds on every shot.
     return normalise(out, 0.6)
 
@@ -112,20 +121,7 @@ def chime(step):
 
 def move_success():
     """~90 ms: a sine gliding up from 330 Hz to 660 Hz over a breath of band-limited noise."""
-    count = int(RATE * 0.09)
-    duration = count / RATE
-    noise = Noise(11)
-    out = []
-    phase = 0.0
-    smooth = 0.0
-    for i in range(count):
-        t = i / RATE
-        freq = 330.0 * 2.0 ** (t / duration)
-        phase += 2.0 * math.pi * freq / RATE
-        tone = math.sin(phase) * envelope(t, duration, 0.006, 0.03)
-        smooth += 0.3 * (noise.next() - smooth)
-        air = smooth * envelope(t, duration, 0.01, 0.025) * 0.5
-        out.append(tone + air)
+    out = glide(0.09, 11, lambda t, d: 330.0 * 2.0 ** (t / d), 0.0, (0.006, 0.03), 0.3, (0.01, 0.025), 0.5)
     # Quiet: it plays on every move.
     return normalise(out, 0.4)
 
