@@ -46,8 +46,10 @@ TEST(SingletonMonoDontDestroy, TheFirstSurvivesLoadsAndASecondRemovesItself) {
 
   engine::GameObject* second = engine::CreateObject("OldAudioManager");
   second->AddComponent<OldAudioManager>();
+  const engine::ObjectRef secondRef(second);
+  EXPECT_TRUE(second->destroyed());  // at creation
   game.Frames(1);
-  EXPECT_TRUE(second->destroyed());
+  EXPECT_TRUE(secondRef.released());
   EXPECT_EQ(OldAudioManager::Instance(), first);
 
   engine::SceneManager::LoadSceneNow("Demo");
