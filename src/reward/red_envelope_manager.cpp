@@ -54,12 +54,12 @@ void RedEnvelopeManager::CheckRedPacket(std::function<void()> openAction, std::f
 }
 
 std::string RedEnvelopeManager::PLAYER_MONEY_KEY() const {
-  return engine::PlayerPrefs::GetString("PlayerId", std::to_string(playerId)) + "PlayerMoney";
+  return engine::PlayerPrefs::GetString(kPlayerIdKey, std::to_string(playerId)) + kPlayerMoneySuffix;
 }
 
-int RedEnvelopeManager::RedPacketCloseCount() const { return engine::PlayerPrefs::GetInt("RedPacketCloseCount", 0); }
+int RedEnvelopeManager::RedPacketCloseCount() const { return engine::PlayerPrefs::GetInt(kCloseCountKey, 0); }
 
-void RedEnvelopeManager::SetRedPacketCloseCount(int count) { engine::PlayerPrefs::SetInt("RedPacketCloseCount", count); }
+void RedEnvelopeManager::SetRedPacketCloseCount(int count) { engine::PlayerPrefs::SetInt(kCloseCountKey, count); }
 
 void RedEnvelopeManager::OpenRedPacket() {
   SetRedPacketCloseCount(0);

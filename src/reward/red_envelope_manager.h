@@ -52,6 +52,10 @@ class RedEnvelopeManager : public engine::Behaviour<RedEnvelopeManager> {
   bool isShowingRedEnvelope() const { return MaskActiveself(); }
   void CheckRedPacket(std::function<void()> openAction, std::function<void()> closeAction);
 
+  static constexpr const char* kPlayerIdKey = "PlayerId";
+  static constexpr const char* kPlayerMoneySuffix = "PlayerMoney";
+  static constexpr const char* kCloseCountKey = "RedPacketCloseCount";
+
   int playerId = 0;
   std::string PLAYER_MONEY_KEY() const;
   int RedPacketCloseCount() const;

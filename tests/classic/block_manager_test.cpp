@@ -101,7 +101,7 @@ TEST(ExampleHarness, KeysInitialiseCheckAndOpenTheEnvelope) {
   game.game().Play("0 key c\n");
   game.game().Frames(2);
   EXPECT_TRUE(logs.Has("RedEnvelopeManager.CheckRedPacket: envelope offers are not available in this build"));
-  engine::PlayerPrefs::SetInt("RedPacketCloseCount", 2);
+  engine::PlayerPrefs::SetInt(tovar::RedEnvelopeManager::kCloseCountKey, 2);
   game.game().Play("0 key o\n");
   game.game().Frames(2);
   EXPECT_EQ(envelopes->RedPacketCloseCount(), 0);

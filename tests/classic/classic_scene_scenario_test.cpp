@@ -315,7 +315,7 @@ TEST(ClassicRedEnvelope, TheSceneListensMovesTheButtonsAndGivesTheRoleBack) {
   EXPECT_EQ(logs.Starting("redAnchor").size(), 1u);
 
   // A first envelope (no balance yet) opens without a video.
-  PlayerPrefs::SetInt("RedPacketCloseCount", 2);
+  PlayerPrefs::SetInt(tovar::RedEnvelopeManager::kCloseCountKey, 2);
   envelopes->redPacketListener->onOpen();
   EXPECT_EQ(envelopes->RedPacketCloseCount(), 0);
   EXPECT_TRUE(logs.Has("RedEnvelopeManager.RequestCGCash: the reward server is not reached in this build"));
