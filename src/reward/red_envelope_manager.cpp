@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/store/player_prefs.h"
 
 namespace tovar {
 
@@ -50,6 +51,23 @@ void RedEnvelopeManager::CheckRedPacket(std::function<void()> openAction, std::f
   if (offerWarned_) return;
   offerWarned_ = true;
   engine::Log::Warning("RedEnvelopeManager.CheckRedPacket: envelope offers are not available in this build");
+}
+
+std::string RedEnvelopeManager::PLAYER_MONEY_KEY() const {
+  return engine::PlayerPrefs::GetString(kPlayerIdKey, std::to_string(playerId)) + kPlayerMoneySuffix;
+}
+
+int RedEnvelopeManager::RedPacketCloseCount() const { return engine::PlayerPrefs::GetInt(kCloseCountKey, 0); }
+
+void RedEnvelopeManager::SetRedPacketCloseCount(int count) { engine::PlayerPrefs::SetInt(kCloseCountKey, count); }
+
+void RedEnvelopeManager::OpenRedPacket() {
+  SetRedPacketCloseCount(0);
+  RequestCGCash();
+}
+
+void RedEnvelopeManager::RequestCGCash() {
+  engine::Log::Warning("RedEnvelopeManager.RequestCGCash: the reward server is not reached in this build");
 }
 
 void RedEnvelopeManager::ApplyShow() { widgetVisible_ = isShow && isInit; }

@@ -12,6 +12,10 @@
 //   MaskActiveself(), isShowingRedEnvelope()   the modal envelope mask (m_Mask) is up
 //   CheckRedPacket(openAction, closeAction)    a chance to offer an envelope; stops at once
 //                                              while the manager is not initialised
+//   PLAYER_MONEY_KEY()               the stored "PlayerId" (or playerId) + "PlayerMoney": the balance
+//   RedPacketCloseCount() / SetRedPacketCloseCount(n)   the stored "RedPacketCloseCount"
+//   OpenRedPacket()                  close count 0, then RequestCGCash()
+//   RequestCGCash()                  the open request; this build has no reward server talk: logged
 #pragma once
 
 #include <functional>
@@ -47,6 +51,17 @@ class RedEnvelopeManager : public engine::Behaviour<RedEnvelopeManager> {
   bool MaskActiveself() const { return m_Mask && m_Mask->activeSelf(); }
   bool isShowingRedEnvelope() const { return MaskActiveself(); }
   void CheckRedPacket(std::function<void()> openAction, std::function<void()> closeAction);
+
+  static constexpr const char* kPlayerIdKey = "PlayerId";
+  static constexpr const char* kPlayerMoneySuffix = "PlayerMoney";
+  static constexpr const char* kCloseCountKey = "RedPacketCloseCount";
+
+  int playerId = 0;
+  std::string PLAYER_MONEY_KEY() const;
+  int RedPacketCloseCount() const;
+  void SetRedPacketCloseCount(int count);
+  void OpenRedPacket();
+  void RequestCGCash();
 
  private:
   void ApplyShow();

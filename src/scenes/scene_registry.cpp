@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "i18n/localization_templates.h"
+#include "scenes/classic_scene.h"
 #include "scenes/demo_scene.h"
 #include "scenes/game_config_manager.h"
 #include "scenes/launch_objects.h"
@@ -16,6 +17,7 @@ const std::map<std::string, void (*)()>& Builders() {
   static const std::map<std::string, void (*)()> builders = {
       {kDemoScene, &BuildDemoScene},
       {kShooterScene, &BuildShooterScene},
+      {kClassicScene, &BuildClassicScene},
   };
   return builders;
 }
@@ -39,7 +41,7 @@ std::string KnownScenes() {
 
 void Start(const std::string& path) {
   engine::SceneManager::LoadSceneNow(path);
-  if (path == kShooterScene) BuildLaunchObjects();
+  if (path == kShooterScene || path == kClassicScene) BuildLaunchObjects();
 }
 
 bool CheckStartup() { return NewLogic::Config::GameConfigManager::CheckAppConfig(); }
