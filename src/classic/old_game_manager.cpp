@@ -12,7 +12,6 @@
 #include "classic/tile_block_item.h"
 #include "config/config_manager.h"
 #include "config/game_config.h"
-#include "scenes/game_config_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/store/player_prefs.h"
@@ -22,7 +21,7 @@
 #include "platform/game_plugin.h"
 #include "platform/old_audio_manager.h"
 #include "reward/red_envelope_manager.h"
-#include "scenes/shooter_scene.h"
+#include "core/scene_paths.h"
 
 namespace {
 
@@ -228,8 +227,7 @@ void OldGameManager::After(float seconds, std::function<void()> fn) {
 // --- scene ---
 
 void OldGameManager::Start() {
-  if (NewLogic::Config::GameConfigManager::IsInstantiated())
-    NewLogic::Config::GameConfigManager::Instance()->onEnterReal2048();
+  if (onEnterScene) onEnterScene();
   if (OldAudioManager* audio = OldAudioManager::Instance()) {
     audio->GetSfx(soundImages);
     audio->GetMusic(musicImages);
@@ -313,7 +311,7 @@ void OldGameManager::RateUsWhenReached(int count, int threshold) {
   engine::PlayerPrefs::Save();
 }
 
-void OldGameManager::BackToHome() { engine::SceneManager::LoadScene(scenes::kShooterScene); }
+void OldGameManager::BackToHome() { engine::SceneManager::LoadScene(kShooterScenePath); }
 
 void OldGameManager::PlaySound(const char* name) {
   if (OldAudioManager* audio = OldAudioManager::Instance()) audio->PlaySfx(name, true);

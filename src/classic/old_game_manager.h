@@ -97,6 +97,7 @@ class OldGameManager : public tovar::SingletonComponent<OldGameManager> {
   std::vector<tileBlockItem*> allTile;
   bool canContinueSwipe = false;
   std::shared_ptr<engine::GameObject> item;  // tile template (scene)
+  std::function<void()> onEnterScene;         // run first at Start: the launch sequence drops its cover
   engine::GameObject* BlocksFather = nullptr;
   engine::GameObject* tileBgFather = nullptr;
 

@@ -32,7 +32,7 @@
 #include <string>
 #include <utility>
 
-#include "config/config_event.h"
+#include "core/config_event.h"
 #include "config/game_config_group.h"
 #include "config/game_config_helper.h"
 #include "config/third_party_config_loader.h"

@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "config/config_event.h"
+#include "core/config_event.h"
 #include "engine/core/object.h"
 #include "platform/singleton_mono_dont_destroy.h"
 

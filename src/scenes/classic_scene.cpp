@@ -216,6 +216,10 @@ void BuildClassicScene() {
   // The board controller first: the buttons below call it.
   engine::GameObject* managerObj = engine::CreateObject("GameManager");
   auto* gm = managerObj->AddComponent<OldGameManager>();
+  gm->onEnterScene = [] {
+    if (NewLogic::Config::GameConfigManager::IsInstantiated())
+      NewLogic::Config::GameConfigManager::Instance()->onEnterReal2048();
+  };
 
   // Main panel: header, toolbar, board, footer.
   engine::GameObject* mainPanel = MakeRect(canvasObj, "MainPanel", {0, 0, 0}, kCanvasSize);
