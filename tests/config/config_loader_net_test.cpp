@@ -86,14 +86,13 @@ class ConfigLoaderTest : public ::testing::Test {
     logs_.Clear();
   }
 
-  // Runs frames until done(), maxSeconds of game time or maxRealSeconds of real time. Headless
-  // frames take far less than their game time, so waits on the network cost many frames.
-  static constexpr double kNoGameTimeLimit = 1e9;
-  bool RunUntil(const std::function<bool()>& done, double maxSeconds, double maxRealSeconds = 15.0) {
+  // Runs frames until done() or 15 s of real time. Only real time bounds a wait on the network:
+  // headless frames take far less than their game time, so a game-time bound would end a wait
+  // for a loopback answer early whenever the machine is busy.
+  bool RunUntil(const std::function<bool()>& done) {
     engine::Runtime& runtime = game_->runtime();
-    const double end = runtime.time + maxSeconds;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
-    while (!done() && runtime.time < end && std::chrono::steady_clock::now() < deadline) runtime.Step();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!done() && std::chrono::steady_clock::now() < deadline) runtime.Step();
     return done();
   }
   void RunSeconds(double seconds) { game_->runtime().RunFrames(static_cast<int>(seconds / kFrame)); }
@@ -153,7 +152,7 @@ TEST_F(ConfigLoaderTest, AServerThatAnswersAtOnceGivesBothStagesAndThenPublishes
   StartServer();
   const auto before = TovarGames::Utils::GameUtils::CurrentTimeMillis();
   Launch(Url());
-  ASSERT_TRUE(RunUntil(Has("remote"), 10.0));
+  ASSERT_TRUE(RunUntil(Has("remote")));
   const auto after = TovarGames::Utils::GameUtils::CurrentTimeMillis();
 
   ASSERT_EQ(Kinds(), (std::vector<std::string>{"first", "remote"}));
@@ -203,7 +202,7 @@ TEST_F(ConfigLoaderTest, AServerDownAtLaunchGivesThePackagedEntryThenTheRemoteOn
     Shutdown();
     StartServer({"--fail", failure});
     Launch(Url());
-    ASSERT_TRUE(RunUntil(Has("first"), 10.0));
+    ASSERT_TRUE(RunUntil(Has("first")));
     ASSERT_EQ(Kinds(), (std::vector<std::string>{"first"}));
     const std::shared_ptr<GameConfig> packaged = events_[0].config;
     EXPECT_EQ(packaged->continueCount, ExpectedContinueCount(*packaged, 3, 4));
@@ -213,7 +212,7 @@ TEST_F(ConfigLoaderTest, AServerDownAtLaunchGivesThePackagedEntryThenTheRemoteOn
     // Remote-only attempts, one second of game time after each failure, fire no failure
     // event and leave the chosen entry alone.
     const auto gaps = [this] { return RetryGaps("error:", "Load Config. ReadLocal=False", "Start Load Remote Config!"); };
-    ASSERT_TRUE(RunUntil([&] { return gaps().size() >= 3; }, 60.0));
+    ASSERT_TRUE(RunUntil([&] { return gaps().size() >= 3; }));
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"first"}));
     EXPECT_EQ(Loader::Instance()->GetConfig(), packaged);
     EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
@@ -223,7 +222,7 @@ TEST_F(ConfigLoaderTest, AServerDownAtLaunchGivesThePackagedEntryThenTheRemoteOn
     }
 
     ASSERT_TRUE(server_->SetMode("none"));
-    ASSERT_TRUE(RunUntil(Has("remote"), 10.0));
+    ASSERT_TRUE(RunUntil(Has("remote")));
     ASSERT_EQ(Kinds(), (std::vector<std::string>{"first", "remote"}));
     const std::shared_ptr<GameConfig> remote = events_[1].config;
     EXPECT_NE(remote, packaged);
@@ -241,7 +240,7 @@ TEST_F(ConfigLoaderTest, WithoutThePackagedFileEveryFailedAttemptFiresTheFailure
   assets_.RemoveGameConfig();
   StartServer({"--fail", "500"});
   Launch(Url());
-  ASSERT_TRUE(RunUntil(Has("failed", 3), 30.0));
+  ASSERT_TRUE(RunUntil(Has("failed", 3)));
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"failed", "failed", "failed"}));
   EXPECT_EQ(logs_.Count("load config fail!"), 3);
   const std::vector<double> gaps = RetryGaps("load config fail!", "Load Config. ReadLocal=True", "");
@@ -259,7 +258,7 @@ TEST_F(ConfigLoaderTest, WithoutThePackagedFileEveryFailedAttemptFiresTheFailure
   EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
 
   ASSERT_TRUE(server_->SetMode("none"));
-  ASSERT_TRUE(RunUntil(Has("remote"), 10.0));
+  ASSERT_TRUE(RunUntil(Has("remote")));
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"failed", "failed", "failed", "first", "remote"}));
   EXPECT_EQ(events_.back().config->continueCount, ExpectedContinueCount(*events_.back().config, 7, 8));
   EXPECT_TRUE(GameConfigHelper::IsRemoteConfigLoaded());
@@ -286,7 +285,7 @@ TEST_F(ConfigLoaderTest, AnUnparsableTextFiresTheFailureEventAndEndsLoading) {
     StartServer(c.served ? std::vector<std::string>{} : std::vector<std::string>{"--fail", "500"});
     Launch(Url());
     // The first attempt ends with the failure; only real time bounds the wait for its answer.
-    ASSERT_TRUE(RunUntil(Has("failed"), kNoGameTimeLimit));
+    ASSERT_TRUE(RunUntil(Has("failed")));
     RunSeconds(7.0);
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"failed"}));
     EXPECT_EQ(Loader::Instance()->config, nullptr);
@@ -300,7 +299,7 @@ TEST_F(ConfigLoaderTest, AnUnparsableTextFiresTheFailureEventAndEndsLoading) {
 TEST_F(ConfigLoaderTest, WithoutARemoteSubscriberThePackagedEntryIsPublishedAtOnce) {
   StartServer({"--fail", "500"});
   Launch(Url(), /*remoteSubscriber=*/false);
-  ASSERT_TRUE(RunUntil(Has("first"), 10.0));
+  ASSERT_TRUE(RunUntil(Has("first")));
   EXPECT_FALSE(events_[0].publishedDuring);
   EXPECT_TRUE(GameConfigHelper::IsRemoteConfigLoaded());
   EXPECT_EQ(GameConfigHelper::GetRemoteConfig<GameConfig>(), events_[0].config);
@@ -313,7 +312,7 @@ TEST_F(ConfigLoaderTest, WithoutARemoteSubscriberThePackagedEntryIsPublishedAtOn
 TEST_F(ConfigLoaderTest, ASlowServerIsWaitedForWhileFramesGoOn) {
   StartServer({"--slow-ms", "700"});
   Launch(Url());
-  ASSERT_TRUE(RunUntil(Has("remote"), 1e6));
+  ASSERT_TRUE(RunUntil(Has("remote")));
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"first", "remote"}));
   EXPECT_EQ(events_[0].config->continueCount, ExpectedContinueCount(*events_[0].config, 7, 8));
   EXPECT_FALSE(logs_.Has("use local gameconfig!"));
@@ -341,7 +340,7 @@ TEST_F(ConfigLoaderTest, TheChosenLabelSticksAcrossLaunchesWhileItsEntryExists) 
       group["configs"].push_back({{"userLabel", label}, {"labelRatio", ratio}});
     Serve(group.dump());
     Launch(Url());
-    ASSERT_TRUE(RunUntil(Has("remote"), 10.0));
+    ASSERT_TRUE(RunUntil(Has("remote")));
     EXPECT_EQ(events_[0].config->userLabel, launches[i].chosen);
     Shutdown();
   }
@@ -394,7 +393,7 @@ TEST_F(ConfigLoaderTest, TheOutsideSourceReplacesTheGroupWhenTheGroupAsksForIt) 
     StartServer();
     auto source = std::make_shared<ScriptedSource>(c.sourceText, c.polls);
     Launch(Url(), true, source);
-    ASSERT_TRUE(RunUntil(Has("remote"), 10.0));
+    ASSERT_TRUE(RunUntil(Has("remote")));
     EXPECT_EQ(source->calls, c.called ? 1 : 0);
     const GameConfig& chosen = *events_[0].config;
     if (c.continueCount > 0) {

@@ -82,12 +82,12 @@ class GameConfigManagerTest : public ::testing::Test {
     manager_ = root_->AddComponent<GameConfigManager>(cover_);
   }
 
-  // Runs frames until done(), maxSeconds of game time or 15 s of real time.
-  bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+  // Runs frames until done() or 15 s of real time. Only real time bounds a wait on the network:
+  // headless frames take far less than their game time.
+  bool RunUntil(const std::function<bool()>& done) {
     engine::Runtime& runtime = game_->runtime();
-    const double end = runtime.time + maxSeconds;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done() && runtime.time < end && std::chrono::steady_clock::now() < deadline) runtime.Step();
+    while (!done() && std::chrono::steady_clock::now() < deadline) runtime.Step();
     return done();
   }
   static std::string WholeSecondsSince(double start, double now) {
@@ -126,7 +126,7 @@ TEST_F(GameConfigManagerTest, LaunchStartsLoadingAndTheFirstConfigurationSwitche
   EXPECT_FALSE(ads->isInitialized());
   EXPECT_TRUE(logs_.Has("Start Load Config!"));
 
-  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, 10.0));
+  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }));
   const std::shared_ptr<GameConfig> config = ConfigManager<GameConfig>::Instance()->GetConfig();
   const bool userA = config->userLabel == "UserA";
   EXPECT_EQ(config->continueCount, userA ? 7 : 8);
@@ -181,7 +181,7 @@ TEST_F(GameConfigManagerTest, TheFirstConfigurationIsAppliedAsItsSwitchesSay) {
     StartServer();
     Launch(c.withHost);
     AdManager* ads = AdManager::Instance();
-    ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, 10.0));
+    ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }));
 
     EXPECT_EQ(envelopes_->isInit, c.envelopes);
     EXPECT_EQ(manager_->redPacketInitialized, c.envelopes);
@@ -212,7 +212,7 @@ TEST_F(GameConfigManagerTest, AutoEnterGoesStraightToTheClassicModeAndLeavesTheC
     bool classicBuilt = false;
     engine::SceneManager::Register(GameConfigManager::kClassicSceneName, [&classicBuilt] { classicBuilt = true; });
     AdManager* ads = AdManager::Instance();
-    ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, 10.0));
+    ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }));
     game_->Frames(1);
 
     EXPECT_EQ(classicBuilt, c.classicLoaded);
@@ -234,7 +234,7 @@ TEST_F(GameConfigManagerTest, TheModeButtonsFollowShowGameInTheShooterSceneOnly)
   StartServer();
   Launch();
   AdManager* ads = AdManager::Instance();
-  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, 10.0));
+  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }));
 
   // The shooter scene: the flow controller with its two play buttons, both shown at first.
   auto buildMain = [] {
@@ -273,7 +273,7 @@ TEST_F(GameConfigManagerTest, TheRemoteStageStartsTheEnvelopesThePackagedEntryLe
   StartServer({"--fail", "500"});
   Launch();
   AdManager* ads = AdManager::Instance();
-  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, 10.0));
+  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }));
   const bool userA = ConfigManager<GameConfig>::Instance()->GetConfig()->userLabel == "UserA";
   EXPECT_EQ(ads->firstAdConfig->appID, userA ? "packaged-app" : "packaged-app-b");
   EXPECT_FALSE(envelopes_->isInit);
@@ -281,7 +281,7 @@ TEST_F(GameConfigManagerTest, TheRemoteStageStartsTheEnvelopesThePackagedEntryLe
   EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
 
   ASSERT_TRUE(server_->SetMode("none"));
-  ASSERT_TRUE(RunUntil([] { return GameConfigHelper::IsRemoteConfigLoaded(); }, 10.0));
+  ASSERT_TRUE(RunUntil([] { return GameConfigHelper::IsRemoteConfigLoaded(); }));
   EXPECT_TRUE(envelopes_->isInit);
   EXPECT_TRUE(manager_->redPacketInitialized);
   // The ad networks keep the configuration they were started with.
@@ -293,7 +293,7 @@ TEST_F(GameConfigManagerTest, WithNoConfigurationAnywhereEachFailedAttemptIsRepo
   assets_.RemoveGameConfig();
   StartServer({"--fail", "500"});
   Launch();
-  ASSERT_TRUE(RunUntil([this] { return tracker_->Named("LoadConfigFailed").size() >= 2; }, 20.0));
+  ASSERT_TRUE(RunUntil([this] { return tracker_->Named("LoadConfigFailed").size() >= 2; }));
   for (const TrackedEvent& failed : tracker_->Named("LoadConfigFailed"))
     EXPECT_EQ(failed.parameters, (std::map<std::string, std::string>{
                                      {"time", WholeSecondsSince(manager_->startLoadConfigTime, failed.time)}}));
