@@ -120,18 +120,23 @@ Input* CurrentInput() {
   Runtime* rt = Runtime::Current();
   return rt ? &rt->input() : nullptr;
 }
+// The input presses, touches and keys are read from: none while captured.
+Input* GameInput() {
+  Input* in = CurrentInput();
+  return in && !in->captured() ? in : nullptr;
+}
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && in->mouseDown(button);
 }
 bool Input::GetMouseButton(int button) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && in->mouseHeld(button);
 }
 bool Input::GetMouseButtonUp(int button) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && in->mouseUp(button);
 }
 Vec2 Input::mousePosition() {
@@ -139,11 +144,11 @@ Vec2 Input::mousePosition() {
   return in ? in->pointer() : Vec2{};
 }
 int Input::touchCount() {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in ? static_cast<int>(in->touches().size()) : 0;
 }
 Touch Input::GetTouch(int index) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   if (!in || index < 0 || index >= static_cast<int>(in->touches().size())) {
     Log::Error("Input.GetTouch: index " + std::to_string(index) + " out of bounds");
     return {};
@@ -151,15 +156,15 @@ Touch Input::GetTouch(int index) {
   return in->touches()[static_cast<std::size_t>(index)];
 }
 bool Input::GetKeyDown(Key key) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && key != Key::Count && in->keyDown(key);
 }
 bool Input::GetKey(Key key) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && key != Key::Count && in->keyHeld(key);
 }
 bool Input::GetKeyUp(Key key) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && key != Key::Count && in->keyUp(key);
 }
 bool Input::multiTouchEnabled() {
