@@ -18,7 +18,7 @@ Key KeyFromName(std::string_view name) {
   if (n == "down") return Key::Down;
   if (n == "escape") return Key::Escape;
   if (n == "space") return Key::Space;
-  if (n == "return") return Key::Return;
+  if (n == "return" || n == "enter") return Key::Return;
   if (n == "backspace") return Key::Backspace;
   if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
   return Key::None;

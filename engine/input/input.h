@@ -39,7 +39,7 @@ enum class Key {
   Count
 };
 
-// "left", "right", "up", "down", "escape", "space", "return", "backspace" or a single letter.
+// "left", "right", "up", "down", "escape", "space", "return" (or "enter"), "backspace" or a single letter.
 Key KeyFromName(std::string_view name);
 
 // Cancel ends a press without a release (focus lost): touch phase Canceled.
