@@ -68,7 +68,8 @@ bool JsonDeeperThan(const nlohmann::json& value, int maxDepth) {
 std::optional<long long> JsonIntegerIn(const nlohmann::json& value, long long lo, long long hi) {
   if (value.is_number_unsigned()) {
     const auto u = value.get<std::uint64_t>();
-    if (hi >= 0 && u <= static_cast<std::uint64_t>(hi) && static_cast<long long>(u) >= lo) return static_cast<long long>(u);
+    if (hi >= 0 && u <= static_cast<std::uint64_t>(hi) && static_cast<long long>(u) >= lo)
+      return static_cast<long long>(u);
   } else if (value.is_number_integer()) {
     const auto v = value.get<long long>();
     if (v >= lo && v <= hi) return v;

@@ -142,8 +142,9 @@ std::string DesktopAdNetwork::Report() const {
   std::lock_guard lock(mutex_);
   std::ostringstream out;
   out << "SDK key: "
-      << (sdkKey_.empty() ? "none"
-                          : sdkKey_.substr(0, kShownKeyPrefix) + "... (" + std::to_string(sdkKey_.size()) + " characters)")
+      << (sdkKey_.empty()
+              ? "none"
+              : sdkKey_.substr(0, kShownKeyPrefix) + "... (" + std::to_string(sdkKey_.size()) + " characters)")
       << "\nInitialised: " << (initialized_ ? "yes" : "no") << "\nLatency " << settings_.latencyMs << " ms, fill "
       << static_cast<int>(settings_.fillRate * 100.0 + 0.5) << "%, expiry " << settings_.expirySeconds << " s"
       << "\nReward video " << settings_.rewardVideoSeconds << " s (close after " << settings_.rewardCloseAfterSeconds
@@ -154,9 +155,12 @@ std::string DesktopAdNetwork::Report() const {
   for (const auto& [key, unit] : units_) {
     const UnitStatus& s = unit.status;
     const bool ready = unit.state == UnitState::Ready && now < unit.expiresAt;
-    out << "\n" << Describe(key.first, key.second) << ": "
-        << (ready ? "ready" : unit.state == UnitState::Loading ? "loading" : "idle") << "\n  loads " << s.loads
-        << ", fills " << s.fills << ", failures " << s.failures;
+    out << "\n"
+        << Describe(key.first, key.second) << ": "
+        << (ready                              ? "ready"
+            : unit.state == UnitState::Loading ? "loading"
+                                               : "idle")
+        << "\n  loads " << s.loads << ", fills " << s.fills << ", failures " << s.failures;
     if (s.failures > 0) out << " (last " << s.lastErrorCode << ")";
     out << ", shows " << s.shows;
   }
@@ -205,7 +209,9 @@ void DesktopAdNetwork::PostDisplayFailed(AdFormat format, const std::string& uni
 
 void DesktopAdNetwork::LoadRewardedAd(const std::string& unitId) { RequestLoad(AdFormat::Rewarded, unitId); }
 void DesktopAdNetwork::LoadInterstitial(const std::string& unitId) { RequestLoad(AdFormat::Interstitial, unitId); }
-bool DesktopAdNetwork::IsRewardedAdReady(const std::string& unitId) const { return Ready({AdFormat::Rewarded, unitId}); }
+bool DesktopAdNetwork::IsRewardedAdReady(const std::string& unitId) const {
+  return Ready({AdFormat::Rewarded, unitId});
+}
 bool DesktopAdNetwork::IsInterstitialReady(const std::string& unitId) const {
   return Ready({AdFormat::Interstitial, unitId});
 }
@@ -296,7 +302,8 @@ void DesktopAdNetwork::FinishLoad(const Key& key, std::uint64_t generation, Outc
   if (deliver) {
     const auto& [format, unitId] = key;
     if (outcome.filled) {
-      Log::Info("Ad network: " + Describe(format, unitId) + " filled after " + std::to_string(outcome.latencyMs) + " ms");
+      Log::Info("Ad network: " + Describe(format, unitId) + " filled after " + std::to_string(outcome.latencyMs) +
+                " ms");
       Schedule(expiresAt, [this, key, generation] { Expire(key, generation); });
       Emit(format, [&](const AdCallbacks& c) {
         if (c.onLoaded) c.onLoaded(unitId);
@@ -394,8 +401,7 @@ AdSwitch DesktopAdNetwork::ReadSwitch(const std::string& url) {
     lastSwitch_ = {};
     return {};
   }
-  if (switchUnreachable_ || !(*sw == lastSwitch_))
-    Log::Info("Ad network: switch " + sw->ToJson().dump());
+  if (switchUnreachable_ || !(*sw == lastSwitch_)) Log::Info("Ad network: switch " + sw->ToJson().dump());
   switchUnreachable_ = false;
   lastSwitch_ = *sw;
   return *sw;
@@ -500,7 +506,7 @@ void DesktopAdNetwork::ShowFullscreen(AdFormat format, const std::string& unitId
 
   std::weak_ptr<int> alive = alive_;
   auto notify = [this, alive, format, unitId](void (*call)(const AdCallbacks&, const std::string&),
-                                               std::string logLine) {
+                                              std::string logLine) {
     return [this, alive, format, unitId, call, logLine = std::move(logLine)] {
       if (alive.expired()) return;
       if (!logLine.empty()) Log::Info(logLine);
@@ -583,7 +589,8 @@ void DesktopAdNetwork::CreateBanner(const std::string& unitId, BannerPosition po
     return;
   }
   if (banner(unitId)) return;
-  AdBanner* strip = AdBanner::Create(unitId, position, [unitId] { Log::Info("Ad network: banner '" + unitId + "' clicked"); });
+  AdBanner* strip =
+      AdBanner::Create(unitId, position, [unitId] { Log::Info("Ad network: banner '" + unitId + "' clicked"); });
   banners_[unitId] = strip;
   if (!IsInitialized()) {
     Log::Warning("Ad network: banner '" + unitId + "' stays empty: the SDK is not initialised");

@@ -63,7 +63,7 @@ class DesktopAdNetwork final : public MediationSdk {
   struct UnitStatus {
     bool loading = false;
     bool ready = false;
-    int loads = 0;     // loads started (expiry reloads included)
+    int loads = 0;  // loads started (expiry reloads included)
     int fills = 0;
     int failures = 0;
     int shows = 0;
@@ -127,7 +127,7 @@ class DesktopAdNetwork final : public MediationSdk {
   void StartLoad(const Key& key, std::uint64_t generation);
   void FinishLoad(const Key& key, std::uint64_t generation, Outcome outcome);
   void Expire(const Key& key, std::uint64_t generation);
-  Outcome Decide();                 // SDK thread: reads the switch, draws the fill
+  Outcome Decide();  // SDK thread: reads the switch, draws the fill
   AdSwitch ReadSwitch(const std::string& url);
   bool Ready(const Key& key) const;
   void ShowFullscreen(AdFormat format, const std::string& unitId);

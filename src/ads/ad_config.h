@@ -16,10 +16,9 @@
 //   ToText()                         ToJson() as text (invalid UTF-8 replaced, never throws)
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "config/json_fields.h"
 

@@ -173,9 +173,8 @@ void AdManager::RequestInterstitialLoad() {
 }
 
 void AdManager::RequestRewardLoad() {
-  WithChain([](CompositeAdAdapter& chain) {
-    chain.preloadRewardVideoAd(true, std::make_shared<AdLoadListener>(), false);
-  });
+  WithChain(
+      [](CompositeAdAdapter& chain) { chain.preloadRewardVideoAd(true, std::make_shared<AdLoadListener>(), false); });
 }
 
 // ------------------------------------------------------------------ shows

@@ -25,7 +25,8 @@ class IAdAdapter {
  public:
   virtual ~IAdAdapter() = default;
 
-  virtual void init(const std::string& appID, const std::string& appKey, const TovarGames::Config::AdConfig& config) = 0;
+  virtual void init(const std::string& appID, const std::string& appKey,
+                    const TovarGames::Config::AdConfig& config) = 0;
   virtual void preloadRewardVideoAd(bool vertical, std::shared_ptr<AdLoadListener> listener, bool isIgnoreReady) = 0;
   virtual void preloadInterstitialAd(int width, int height, bool vertical, std::shared_ptr<AdLoadListener> listener,
                                      bool isIgnoreReady) = 0;

@@ -106,7 +106,8 @@ bool MaxAdAdapter::PassesReadyRule(Kind kind, bool isIgnoreReady) {
   const bool ready = reward ? canShowRewardAd() : canShowInterstitialAd();
   if (!ready) return true;
   if (isIgnoreReady || _adConfig.isIgnoreReady) {
-    engine::Log::Info(reward ? "max reward ad is ready, but isIgnoreReady!" : "max interstitial ad is ready, but isIgnoreReady!");
+    engine::Log::Info(reward ? "max reward ad is ready, but isIgnoreReady!"
+                             : "max interstitial ad is ready, but isIgnoreReady!");
     return true;
   }
   engine::Log::Info(reward ? "max reward ad is ready, skip load!" : "max interstitial ad is ready, skip load!");
@@ -148,7 +149,8 @@ void MaxAdAdapter::ReportErrors() {
     if (counts.empty()) continue;
     lastSendErrorTime = now;
     const char* eventName = kind == Kind::Reward ? "RewardError" : "InterstitialError";
-    for (const auto& [key, count] : counts) Track(eventName, TovarGames::Tracking::TrackParameters{{key, std::to_string(count)}});
+    for (const auto& [key, count] : counts)
+      Track(eventName, TovarGames::Tracking::TrackParameters{{key, std::to_string(count)}});
   }
 }
 

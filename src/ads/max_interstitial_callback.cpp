@@ -12,25 +12,17 @@ constexpr MaxAdAdapter::Kind kKind = MaxAdAdapter::Kind::Interstitial;
 }  // namespace
 
 std::shared_ptr<MaxInterstitialCallback> MaxInterstitialCallback::Create(const std::shared_ptr<MaxAdAdapter>& adapter) {
-  auto self = std::make_shared<MaxInterstitialCallback>();
-  self->adapter_ = adapter;
-  engine::MediationSdk* sdk = engine::MediationSdk::Current();
-  if (!sdk) return self;
-  std::weak_ptr<MaxInterstitialCallback> weak = self;
-  auto call = [weak](auto method) {
-    return [weak, method](const std::string& unitId, auto... more) {
-      if (std::shared_ptr<MaxInterstitialCallback> s = weak.lock()) ((*s).*method)(unitId, more...);
-    };
-  };
-  engine::AdCallbacks callbacks;
-  callbacks.onLoaded = call(&MaxInterstitialCallback::OnInterstitialLoadedEvent);
-  callbacks.onLoadFailed = call(&MaxInterstitialCallback::OnInterstitialFailedEvent);
-  callbacks.onDisplayFailed = call(&MaxInterstitialCallback::InterstitialFailedToDisplayEvent);
-  callbacks.onDisplayed = call(&MaxInterstitialCallback::OnInterstitialDisplayedEvent);
-  callbacks.onClicked = call(&MaxInterstitialCallback::onInterstitialAdClick);
-  callbacks.onHidden = call(&MaxInterstitialCallback::OnInterstitialDismissedEvent);
-  self->subscription_ = sdk->Subscribe(engine::AdFormat::Interstitial, std::move(callbacks));
-  return self;
+  return MaxAdCallback::Create<MaxInterstitialCallback>(
+      adapter, engine::AdFormat::Interstitial, [](const std::weak_ptr<MaxInterstitialCallback>& weak) {
+        engine::AdCallbacks callbacks;
+        callbacks.onLoaded = Forward(weak, &MaxInterstitialCallback::OnInterstitialLoadedEvent);
+        callbacks.onLoadFailed = Forward(weak, &MaxInterstitialCallback::OnInterstitialFailedEvent);
+        callbacks.onDisplayFailed = Forward(weak, &MaxInterstitialCallback::InterstitialFailedToDisplayEvent);
+        callbacks.onDisplayed = Forward(weak, &MaxInterstitialCallback::OnInterstitialDisplayedEvent);
+        callbacks.onClicked = Forward(weak, &MaxInterstitialCallback::onInterstitialAdClick);
+        callbacks.onHidden = Forward(weak, &MaxInterstitialCallback::OnInterstitialDismissedEvent);
+        return callbacks;
+      });
 }
 
 void MaxInterstitialCallback::OnInterstitialLoadedEvent(const std::string& unitId) {

@@ -33,9 +33,6 @@ class MaxInterstitialCallback : public MaxAdCallback, public std::enable_shared_
   void OnInterstitialDisplayedEvent(const std::string& unitId);
   void onInterstitialAdClick(const std::string& unitId);
   void OnInterstitialDismissedEvent(const std::string& unitId);
-
- private:
-  std::weak_ptr<MaxAdAdapter> adapter_;
 };
 
 }  // namespace TovarGames::ad

@@ -12,26 +12,18 @@ constexpr MaxAdAdapter::Kind kKind = MaxAdAdapter::Kind::Reward;
 }  // namespace
 
 std::shared_ptr<MaxRewardCallback> MaxRewardCallback::Create(const std::shared_ptr<MaxAdAdapter>& adapter) {
-  auto self = std::make_shared<MaxRewardCallback>();
-  self->adapter_ = adapter;
-  engine::MediationSdk* sdk = engine::MediationSdk::Current();
-  if (!sdk) return self;
-  std::weak_ptr<MaxRewardCallback> weak = self;
-  auto call = [weak](auto method) {
-    return [weak, method](const std::string& unitId, auto... more) {
-      if (std::shared_ptr<MaxRewardCallback> s = weak.lock()) ((*s).*method)(unitId, more...);
-    };
-  };
-  engine::AdCallbacks callbacks;
-  callbacks.onLoaded = call(&MaxRewardCallback::onRewardedVideoAdLoaded);
-  callbacks.onLoadFailed = call(&MaxRewardCallback::onRewardedVideoAdLoadFail);
-  callbacks.onDisplayFailed = call(&MaxRewardCallback::onRewardedVideoAdPlayFail);
-  callbacks.onDisplayed = call(&MaxRewardCallback::OnRewardedAdDisplayedEvent);
-  callbacks.onClicked = call(&MaxRewardCallback::onRewardedVideoAdPlayClicked);
-  callbacks.onHidden = call(&MaxRewardCallback::OnRewardedAdDismissedEvent);
-  callbacks.onReceivedReward = call(&MaxRewardCallback::OnRewardedAdReceivedRewardEvent);
-  self->subscription_ = sdk->Subscribe(engine::AdFormat::Rewarded, std::move(callbacks));
-  return self;
+  return MaxAdCallback::Create<MaxRewardCallback>(
+      adapter, engine::AdFormat::Rewarded, [](const std::weak_ptr<MaxRewardCallback>& weak) {
+        engine::AdCallbacks callbacks;
+        callbacks.onLoaded = Forward(weak, &MaxRewardCallback::onRewardedVideoAdLoaded);
+        callbacks.onLoadFailed = Forward(weak, &MaxRewardCallback::onRewardedVideoAdLoadFail);
+        callbacks.onDisplayFailed = Forward(weak, &MaxRewardCallback::onRewardedVideoAdPlayFail);
+        callbacks.onDisplayed = Forward(weak, &MaxRewardCallback::OnRewardedAdDisplayedEvent);
+        callbacks.onClicked = Forward(weak, &MaxRewardCallback::onRewardedVideoAdPlayClicked);
+        callbacks.onHidden = Forward(weak, &MaxRewardCallback::OnRewardedAdDismissedEvent);
+        callbacks.onReceivedReward = Forward(weak, &MaxRewardCallback::OnRewardedAdReceivedRewardEvent);
+        return callbacks;
+      });
 }
 
 void MaxRewardCallback::onRewardedVideoAdLoaded(const std::string&) {

@@ -37,9 +37,6 @@ class MaxRewardCallback : public MaxAdCallback, public std::enable_shared_from_t
   void onRewardedVideoAdPlayClicked(const std::string& unitId);
   void OnRewardedAdDismissedEvent(const std::string& unitId);
   void OnRewardedAdReceivedRewardEvent(const std::string& unitId, const engine::AdReward& reward);
-
- private:
-  std::weak_ptr<MaxAdAdapter> adapter_;
 };
 
 }  // namespace TovarGames::ad

@@ -1,14 +1,14 @@
 // The ad facade: readiness answers and their counts, the preload timers, the banner request,
 // the show path with its listener wrapping, the stored configuration and bad configurations.
+#include "ads/ad_manager.h"
+
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "ads/ad_manager.h"
 #include "ads/ad_utils.h"
 #include "ads_test_env.h"
 #include "config/game_config.h"
@@ -27,7 +27,8 @@ class AdManagerTest : public AdsTest {
  protected:
   std::vector<std::pair<std::string, std::string>> Answers(const std::string& eventName) const {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& e : tracker_->Named(eventName)) out.emplace_back(e.parameters.at("canShow"), e.parameters.at("numCount"));
+    for (const auto& e : tracker_->Named(eventName))
+      out.emplace_back(e.parameters.at("canShow"), e.parameters.at("numCount"));
     return out;
   }
 };
@@ -37,8 +38,9 @@ TEST_F(AdManagerTest, ReadinessAnswersAreCountedInARowAndReportedWithTheirCount)
   FakeAdapter& a = *fakes[0];
   a.rewardAnswers = {true, true, false, false, false};
   for (int i = 0; i < 5; ++i) ads()->canShowRewardAd(true);
-  EXPECT_EQ(Answers("CanShowReward"), (std::vector<std::pair<std::string, std::string>>{
-                                          {"True", "1"}, {"True", "2"}, {"False", "1"}, {"False", "2"}, {"False", "3"}}));
+  EXPECT_EQ(Answers("CanShowReward"),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"True", "1"}, {"True", "2"}, {"False", "1"}, {"False", "2"}, {"False", "3"}}));
   EXPECT_EQ(a.Count("preloadReward"), 3) << "preload-before-check after each answer false";
 
   // Without the event: still counted, but nothing sent and nothing loaded.
@@ -62,7 +64,9 @@ TEST_F(AdManagerTest, AFirstAnswerFalseCountsOneAndWithoutAChainNothingIsAskedOr
   EXPECT_TRUE(tracker_->events.empty());
   ads()->ShowRewardBasedVideoWithKey(std::make_shared<AdShowListener>(), "WatchAD");
   ads()->ShowInterstitialWithKey(nullptr, "GameOver");
-  EXPECT_EQ(logs_.Count(engine::LogLevel::Warning, "AdManager: no ad network yet; the reward video \"WatchAD\" is dropped"), 1);
+  EXPECT_EQ(
+      logs_.Count(engine::LogLevel::Warning, "AdManager: no ad network yet; the reward video \"WatchAD\" is dropped"),
+      1);
   EXPECT_TRUE(tracker_->events.empty());
 
   Install({Serving("a", true, true)}, GameConfigWith());
@@ -112,7 +116,8 @@ TEST_F(AdManagerTest, ShowAdPlaysWhatIsReadyAndTakesTheFallbackOfARewardThatCann
   const auto fakes = Install({Serving("a", true, true)}, GameConfigWith());
   FakeAdapter& a = *fakes[0];
   int fallbacks = 0;
-  AdUtils::ShowAD(std::make_shared<AdShowListener>(), "OpenRedPacket", false, [&] { ++fallbacks; }, "pos2");
+  AdUtils::ShowAD(
+      std::make_shared<AdShowListener>(), "OpenRedPacket", false, [&] { ++fallbacks; }, "pos2");
   AdUtils::ShowAD(std::make_shared<AdShowListener>(), "GameOver", true, nullptr, "pos2");
   EXPECT_EQ(fallbacks, 1);
   EXPECT_EQ(a.Count("showReward") + a.Count("showInterstitial"), 0);
@@ -121,7 +126,8 @@ TEST_F(AdManagerTest, ShowAdPlaysWhatIsReadyAndTakesTheFallbackOfARewardThatCann
   a.rewardReady = true;
   a.interstitialReady = true;
   auto listener = std::make_shared<AdShowListener>();
-  AdUtils::ShowAD(listener, "OpenRedPacket", false, [&] { ++fallbacks; }, "pos2");
+  AdUtils::ShowAD(
+      listener, "OpenRedPacket", false, [&] { ++fallbacks; }, "pos2");
   AdUtils::ShowAD(std::make_shared<AdShowListener>(), "PopNewGame", true, nullptr, "pos2");
   EXPECT_EQ(fallbacks, 1);
   ASSERT_EQ(a.Count("showReward"), 1);
@@ -136,8 +142,7 @@ TEST_F(AdManagerTest, ShowAdPlaysWhatIsReadyAndTakesTheFallbackOfARewardThatCann
 }
 
 TEST_F(AdManagerTest, AfterCloseTheCallersCallbackRunsFirstAThrowIsLoggedAndALoadFollows) {
-  const auto fakes = Install({Serving("a", true, true)},
-                             GameConfigWith([](auto& c) { c.preloadAdAfterClose = true; }));
+  const auto fakes = Install({Serving("a", true, true)}, GameConfigWith([](auto& c) { c.preloadAdAfterClose = true; }));
   FakeAdapter& a = *fakes[0];
   a.rewardReady = a.interstitialReady = true;
   std::vector<std::string> order;
@@ -231,7 +236,8 @@ TEST_F(AdManagerTest, ADeepOrBrokenAdConfigurationIsRefusedWithoutACrashAndTheGa
   config.FromJson(group);
   ASSERT_EQ(config.adConfigs.size(), 1u);
   EXPECT_EQ(config.adConfigs[0].adID, "") << "refused whole";
-  EXPECT_EQ(logs_.Count(engine::LogLevel::Error, "AdConfig: an ad configuration nested deeper than 16 levels is refused"), 1);
+  EXPECT_EQ(
+      logs_.Count(engine::LogLevel::Error, "AdConfig: an ad configuration nested deeper than 16 levels is refused"), 1);
 
   AdConfig badText = Serving("debug", true, true);
   badText.rewardID = "\xff\xfe not UTF-8";

@@ -42,7 +42,9 @@ class AdPointsTest : public AdsTest {
   bool GameVisible() {
     game_->engine().renderer().DrawFrame();
     const engine::Pixel p = game_->engine().renderer().ReadPixel(225, 400);
-    auto near = [](std::uint8_t v, float f) { return std::abs(static_cast<int>(v) - static_cast<int>(f * 255.0f)) <= 3; };
+    auto near = [](std::uint8_t v, float f) {
+      return std::abs(static_cast<int>(v) - static_cast<int>(f * 255.0f)) <= 3;
+    };
     return near(p.r, kGameColour.r) && near(p.g, kGameColour.g) && near(p.b, kGameColour.b);
   }
   void ClickClose() {
@@ -61,7 +63,8 @@ class AdPointsTest : public AdsTest {
 
 TEST_F(AdPointsTest, AContinueVideoPlaysOverTheGameAndOnlyAWatchedOneGrantsTheReward) {
   ASSERT_TRUE(driver_.RunUntilReady(AdFormat::Rewarded));
-  AdUtils::ShowAD(Counting(), "WatchAD", false, [this] { ++fallbacks_; }, "pos2");
+  AdUtils::ShowAD(
+      Counting(), "WatchAD", false, [this] { ++fallbacks_; }, "pos2");
   game_->Frames(1);
   ASSERT_NE(driver_.Showing(), nullptr);
   EXPECT_FALSE(GameVisible());
@@ -75,7 +78,8 @@ TEST_F(AdPointsTest, AContinueVideoPlaysOverTheGameAndOnlyAWatchedOneGrantsTheRe
 
   // The after-close load brings the next one; watched to the end it grants once.
   ASSERT_TRUE(driver_.RunUntilReady(AdFormat::Rewarded));
-  AdUtils::ShowAD(Counting(), "WatchAD", false, [this] { ++fallbacks_; }, "pos2");
+  AdUtils::ShowAD(
+      Counting(), "WatchAD", false, [this] { ++fallbacks_; }, "pos2");
   game_->Frames(1);
   ASSERT_TRUE(driver_.WatchToEnd());
   EXPECT_EQ(granted_, 1);
@@ -103,10 +107,10 @@ TEST_F(AdPointsTest, AnInterstitialAtAFlowPointShowsAndEscapeReturnsToTheFlow) {
 
 TEST_F(AdPointsTest, WhenTheNetworkNeverFillsEveryPointTakesItsNoVideoPath) {
   driver_.NeverFill();
-  ASSERT_TRUE(driver_.RunUntil([this] {
-    return driver_.network().Status(AdFormat::Rewarded, testing_support::kTestRewardUnit).failures >= 2;
-  }));
-  AdUtils::ShowAD(Counting(), "OnClickOpenWatch", false, [this] { ++fallbacks_; }, "pos2");
+  ASSERT_TRUE(driver_.RunUntil(
+      [this] { return driver_.network().Status(AdFormat::Rewarded, testing_support::kTestRewardUnit).failures >= 2; }));
+  AdUtils::ShowAD(
+      Counting(), "OnClickOpenWatch", false, [this] { ++fallbacks_; }, "pos2");
   AdUtils::ShowAD(Counting(), "PopGameHome", true, nullptr, "pos2");
   game_->Frames(3);
   EXPECT_EQ(fallbacks_, 1);

@@ -2,9 +2,8 @@
 // load, so an operator can make the game's ads fill, never fill, fail with a code or be slow.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "ads/ad_manager.h"
 #include "ads/ad_utils.h"
@@ -20,7 +19,8 @@ using engine::AdFormat;
 using nlohmann::json;
 using testing_support::kTestRewardUnit;
 
-engine::HttpResponse Admin(testing_support::DevServer& server, const std::string& method, const std::string& body = "") {
+engine::HttpResponse Admin(testing_support::DevServer& server, const std::string& method,
+                           const std::string& body = "") {
   engine::HttpRequest request;
   request.method = method;
   request.url = server.Url("/admin/ads");
@@ -37,7 +37,9 @@ class AdSwitchTest : public AdsTest {
     max.desktopNetwork["switchUrl"] = server_.Url("/admin/ads");
     ads()->InitAd({max}, GameConfigWith([](auto& c) { c.adLoadInterval = 1; }));
   }
-  engine::DesktopAdNetwork::UnitStatus Reward() { return driver_.network().Status(AdFormat::Rewarded, kTestRewardUnit); }
+  engine::DesktopAdNetwork::UnitStatus Reward() {
+    return driver_.network().Status(AdFormat::Rewarded, kTestRewardUnit);
+  }
 
   testing_support::DevServer server_;
   testing_support::AdDriver driver_{*game_};

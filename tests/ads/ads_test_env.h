@@ -15,9 +15,9 @@
 
 #include <atomic>
 #include <deque>
-#include <mutex>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -92,7 +92,9 @@ class FakeAdapter : public TovarGames::ad::IAdAdapter {
     calls.push_back({"canShowInterstitial", "", nullptr});
     return Next(interstitialAnswers, interstitialReady);
   }
-  void showNative(float, float, float, float, const std::string&) override { calls.push_back({"showNative", "", nullptr}); }
+  void showNative(float, float, float, float, const std::string&) override {
+    calls.push_back({"showNative", "", nullptr});
+  }
   void hideNative() override { calls.push_back({"hideNative", "", nullptr}); }
   void showSplash() override { calls.push_back({"showSplash", "", nullptr}); }
   const AdConfig* getConfig() const override { return &config_; }

@@ -1,5 +1,7 @@
 // The adapter chain: built from the configuration in order, requests spread over the adapters
 // that serve each kind, shows to the first one ready; the debug adapter.
+#include "ads/composite_ad_adapter.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/composite_ad_adapter.h"
 #include "ads/debug_ad_adapter.h"
 #include "ads/max_ad_adapter.h"
 #include "ads_test_env.h"
@@ -27,8 +28,8 @@ TEST_F(CompositeAdAdapterTest, TheChainFollowsTheConfigurationOrderAndSkipsNetwo
   ASSERT_EQ(chain._adAdapters.size(), 2u);
   EXPECT_NE(dynamic_cast<TovarGames::ad::MaxAdAdapter*>(chain._adAdapters[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<TovarGames::ad::DebugAdAdapter*>(chain._adAdapters[1].get()), nullptr);
-  EXPECT_EQ(logs_.Starting("Initialize Ad:"),
-            (std::vector<std::string>{"Initialize Ad:Max", "Initialize Ad:MAX", "Initialize Ad:debug", "Initialize Ad:unity"}));
+  EXPECT_EQ(logs_.Starting("Initialize Ad:"), (std::vector<std::string>{"Initialize Ad:Max", "Initialize Ad:MAX",
+                                                                        "Initialize Ad:debug", "Initialize Ad:unity"}));
   EXPECT_EQ(logs_.Starting("AdAdapter is Null!"),
             (std::vector<std::string>{"AdAdapter is Null![adID=MAX]", "AdAdapter is Null![adID=unity]"}));
   EXPECT_TRUE(logs_.Has("init debug ad!"));
@@ -38,8 +39,8 @@ TEST_F(CompositeAdAdapterTest, TheChainFollowsTheConfigurationOrderAndSkipsNetwo
 }
 
 TEST_F(CompositeAdAdapterTest, LoadsReachEveryServingAdapterAndShowsTheFirstReadyOne) {
-  const auto fakes = Install({Serving("a", true, false, true), Serving("b", true, true, true), Serving("c", false, true)},
-                             GameConfigWith());
+  const auto fakes = Install(
+      {Serving("a", true, false, true), Serving("b", true, true, true), Serving("c", false, true)}, GameConfigWith());
   CompositeAdAdapter& chain = *ads()->adAdapterInstance;
   FakeAdapter& a = *fakes[0];
   FakeAdapter& b = *fakes[1];
@@ -123,10 +124,10 @@ TEST_F(CompositeAdAdapterTest, WithTheDebugAdapterFirstEveryQuestionIsYesAndEver
   EXPECT_EQ(calls[1].codeID, "debug-interstitial");
   EXPECT_EQ(tracker_->Named("DebugReward").size(), 1u);
   EXPECT_EQ(tracker_->Named("DebugInterstitial").size(), 1u);
-  for (const char* line : {"init debug ad!", "canShowRewardAd debug!", "canShowInterstitialAd debug!",
-                           "show debug reward ad!", "show debug interstitial ad!", "preload debug reward ad!",
-                           "preload debug interstitial ad!", "show debug splash",
-                           "AdShowListener onAdShow onClose codeID:debug-reward"})
+  for (const char* line :
+       {"init debug ad!", "canShowRewardAd debug!", "canShowInterstitialAd debug!", "show debug reward ad!",
+        "show debug interstitial ad!", "preload debug reward ad!", "preload debug interstitial ad!",
+        "show debug splash", "AdShowListener onAdShow onClose codeID:debug-reward"})
     EXPECT_TRUE(logs_.Has(line)) << line;
   ads()->showBannerAd();
   ads()->hideBanner();

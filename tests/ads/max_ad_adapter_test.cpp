@@ -1,5 +1,7 @@
 // The MAX adapter against the desktop ad network: the ready, busy and time-out rules, the error
 // reports, and each notification's listener call, event and thread.
+#include "ads/max_ad_adapter.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,11 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "ads/max_ad_adapter.h"
 #include "ads/max_interstitial_callback.h"
 #include "ads/max_reward_callback.h"
-#include "engine/ads/ad_banner.h"
 #include "ads_test_env.h"
+#include "engine/ads/ad_banner.h"
 #include "support/ad_driver.h"
 
 namespace ads_test {
@@ -185,7 +186,8 @@ TEST_F(MaxAdAdapterTest, ARewardVideoReachesItsListenerOnTheMainThreadInOrderWit
   }
   EXPECT_FALSE(adapter->rewardCallback()->isBusy());
   ASSERT_EQ(tracker_->Named("Max_RewardedVideo_Show").size(), 1u);
-  EXPECT_EQ(tracker_->Named("Max_RewardedVideo_Show")[0].parameters, (std::map<std::string, std::string>{{"position", "WatchAD"}}));
+  EXPECT_EQ(tracker_->Named("Max_RewardedVideo_Show")[0].parameters,
+            (std::map<std::string, std::string>{{"position", "WatchAD"}}));
   ASSERT_EQ(tracker_->Named("Max_RewardedVideo_ismiss").size(), 1u);
   EXPECT_EQ(tracker_->Named("Max_RewardedVideo_ismiss")[0].parameters.at("position"), "WatchAD");
   for (const char* line : {"MaxRewardCallback onRewardedVideoAdLoaded", "MaxRewardCallback OnRewardedAdDisplayedEvent",

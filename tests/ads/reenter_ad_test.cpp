@@ -1,12 +1,13 @@
 // The re-entry splash: registered with the host when configured, and on each return to the
 // foreground a splash at most every three minutes.
+#include "ads/reenter_ad.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include "ads/reenter_ad.h"
 #include "ads/splash_application_state_listener.h"
 #include "ads_test_env.h"
 #include "engine/host/desktop_host.h"
@@ -22,7 +23,8 @@ using TovarGames::ad::SplashApplicationStateListener;
 class ReenterAdTest : public AdsTest {
  protected:
   void SetUp() override {
-    host_ = std::make_unique<engine::DesktopHost>(game_->runtime(), engine::DesktopHostOptions{.dataDir = game_->dataDir()});
+    host_ = std::make_unique<engine::DesktopHost>(game_->runtime(),
+                                                  engine::DesktopHostOptions{.dataDir = game_->dataDir()});
     AdConfig splash = Serving("debug", true, true);
     splash.enableSplash = true;
     splash.enableReenterAd = true;
@@ -33,7 +35,8 @@ class ReenterAdTest : public AdsTest {
 
   int Splashes() const { return logs_.Count("show debug splash"); }
   void StoreMinutesAgo(double minutes) {
-    const auto ago = std::chrono::duration_cast<engine::WallClock::duration>(std::chrono::duration<double, std::ratio<60>>(minutes));
+    const auto ago =
+        std::chrono::duration_cast<engine::WallClock::duration>(std::chrono::duration<double, std::ratio<60>>(minutes));
     engine::PlayerPrefs::SetString(SplashApplicationStateListener::kReenterTimeKey,
                                    engine::FormatIsoTime(engine::SystemNow() - ago));
   }

@@ -48,7 +48,9 @@ class GameProbe : public engine::Behaviour<GameProbe> {
 };
 
 bool Near(engine::Pixel p, engine::Color c) {
-  auto close = [](std::uint8_t v, float f) { return std::abs(static_cast<int>(v) - static_cast<int>(f * 255.0f)) <= 3; };
+  auto close = [](std::uint8_t v, float f) {
+    return std::abs(static_cast<int>(v) - static_cast<int>(f * 255.0f)) <= 3;
+  };
   return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
 }
 

@@ -1,10 +1,9 @@
 // The ad network's settings, its runtime switch and the bounded JSON reading they rely on.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/ads/ad_network_settings.h"
 #include "engine/ads/ad_switch.h"

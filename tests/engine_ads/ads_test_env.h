@@ -41,7 +41,9 @@ class NoticeLog {
       c.onDisplayed = [this, format](const std::string& u) { Add("displayed", format, u, 0); };
       c.onClicked = [this, format](const std::string& u) { Add("clicked", format, u, 0); };
       c.onHidden = [this, format](const std::string& u) { Add("hidden", format, u, 0); };
-      c.onReceivedReward = [this, format](const std::string& u, const engine::AdReward&) { Add("reward", format, u, 0); };
+      c.onReceivedReward = [this, format](const std::string& u, const engine::AdReward&) {
+        Add("reward", format, u, 0);
+      };
       subscriptions_.push_back(sdk.Subscribe(format, std::move(c)));
     }
   }

@@ -1,5 +1,7 @@
 // The desktop ad network: loads on its own thread, fills, failures and expiry, readiness, and
 // the answers to shows that cannot happen.
+#include "engine/ads/desktop_ad_network.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "ads_test_env.h"
-#include "engine/ads/desktop_ad_network.h"
 #include "support/ad_driver.h"
 #include "support/engine_fixture.h"
 #include "support/log_recorder.h"

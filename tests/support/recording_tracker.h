@@ -31,8 +31,8 @@ class RecordingTracker : public TovarGames::Tracking::DataTracker {
   void trackEvent(const std::string& eventName, const std::string& label,
                   const std::optional<TovarGames::Tracking::TrackParameters>& parameters,
                   const std::optional<TovarGames::Tracking::TrackParameters>&) override {
-    events.push_back({eventName, parameters.value_or(TovarGames::Tracking::TrackParameters{}), label,
-                      engine::Time::time()});
+    events.push_back(
+        {eventName, parameters.value_or(TovarGames::Tracking::TrackParameters{}), label, engine::Time::time()});
   }
   void trackLevel(const std::string&, const std::string&) override {}
   void userSet(const std::string&) override {}

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"none", "500", "close"}));
   app.add_option("--slow-ms", slowMs, "delay every protocol answer by this many milliseconds")
       ->check(CLI::Range(0, 600000));
-  app.add_option("--ad-fill", adFill, "desktop ad network: config, always, never (no fill) or fail (with --ad-error-code)")
+  app.add_option("--ad-fill", adFill,
+                 "desktop ad network: config, always, never (no fill) or fail (with --ad-error-code)")
       ->check(CLI::IsMember({"config", "always", "never", "fail"}));
   app.add_option("--ad-error-code", adErrorCode, "error code of failed ad loads under --ad-fill fail");
   app.add_option("--ad-latency-ms", adLatencyMs, "desktop ad network: load latency in milliseconds (-1: as configured)")
