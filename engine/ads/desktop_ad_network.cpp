@@ -52,16 +52,33 @@ struct DesktopAdNetwork::Registry {
   std::vector<Entry> entries;
 };
 
-DesktopAdNetwork::DesktopAdNetwork(Runtime& runtime) : runtime_(runtime), registry_(std::make_shared<Registry>()) {
+DesktopAdNetwork::DesktopAdNetwork(Runtime& runtime)
+    : runtime_(runtime), registry_(std::make_shared<Registry>()), alwaysOpen_(!runtime.options().headless) {
   SetSettings(AdNetworkSettings{});
+  now_ = runtime_.unscaledTime;
+  frameHook_ = runtime_.AddHook(Phase::Input, [this] { OnFrame(); });
+  Register(this);
+}
+
+void DesktopAdNetwork::OnFrame() {
   // The game gets its input back once nothing pressed during the ad is still held, so the
   // release of the closing press or key never reaches it.
-  inputHook_ = runtime_.AddHook(Phase::Input, [this] {
-    if (!releasePending_ || AnythingHeld(runtime_.input())) return;
+  if (releasePending_ && !AnythingHeld(runtime_.input())) {
     releasePending_ = false;
     if (captures_ == 0) runtime_.input().SetCaptured(false);
-  });
-  Register(this);
+  }
+  std::unique_lock lock(taskMutex_);
+  now_ = runtime_.upcomingTime();
+  if (alwaysOpen_) {
+    lock.unlock();
+    taskWake_.notify_all();
+    return;
+  }
+  // Headless: everything due by this frame's time is done before the frame goes on.
+  gateOpen_ = true;
+  taskWake_.notify_all();
+  taskIdle_.wait(lock, [this] { return stopping_ || (!running_ && !TaskDue()); });
+  gateOpen_ = false;
 }
 
 DesktopAdNetwork::~DesktopAdNetwork() {
@@ -72,10 +89,11 @@ DesktopAdNetwork::~DesktopAdNetwork() {
     stopping_ = true;
   }
   taskWake_.notify_all();
+  taskIdle_.notify_all();
   if (thread_.joinable()) thread_.join();
   ResumeGame();
   runtime_.input().SetCaptured(false);
-  runtime_.RemoveHook(inputHook_);
+  runtime_.RemoveHook(frameHook_);
   if (AdOverlay* shown = overlay_.get()) Destroy(shown->gameObject());
   if (AdDebugger* panel = debugger_.get()) Destroy(panel->gameObject());
   for (const auto& [unit, banner] : banners_)
@@ -151,7 +169,7 @@ std::string DesktopAdNetwork::Report() const {
       << " s), interstitial close after " << settings_.interstitialCloseAfterSeconds << " s"
       << "\nSwitch: " << (settings_.switchUrl.empty() ? "none" : settings_.switchUrl)
       << (switchUnreachable_ ? " (unreachable)" : "") << ", fill " << AdSwitch::FillName(lastSwitch_.fill) << "\n";
-  const auto now = Clock::now();
+  const double now = Now();
   for (const auto& [key, unit] : units_) {
     const UnitStatus& s = unit.status;
     const bool ready = unit.state == UnitState::Ready && now < unit.expiresAt;
@@ -219,7 +237,7 @@ bool DesktopAdNetwork::IsInterstitialReady(const std::string& unitId) const {
 bool DesktopAdNetwork::Ready(const Key& key) const {
   std::lock_guard lock(mutex_);
   const auto it = units_.find(key);
-  return it != units_.end() && it->second.state == UnitState::Ready && Clock::now() < it->second.expiresAt;
+  return it != units_.end() && it->second.state == UnitState::Ready && Now() < it->second.expiresAt;
 }
 
 void DesktopAdNetwork::RequestLoad(AdFormat format, const std::string& unitId) {
@@ -234,7 +252,7 @@ void DesktopAdNetwork::RequestLoad(AdFormat format, const std::string& unitId) {
       Unit& unit = units_[key];
       if (unit.state == UnitState::Loading) {
         next = Next::Ignore;
-      } else if (unit.state == UnitState::Ready && Clock::now() < unit.expiresAt) {
+      } else if (unit.state == UnitState::Ready && Now() < unit.expiresAt) {
         next = Next::AnswerLoaded;
       } else {
         unit.state = UnitState::Loading;
@@ -251,7 +269,7 @@ void DesktopAdNetwork::RequestLoad(AdFormat format, const std::string& unitId) {
     case Next::Refuse:
       Log::Warning("Ad network: cannot load " + Describe(format, unitId) +
                    (unitId.empty() ? ": no ad unit id" : ": the SDK is not initialised"));
-      Schedule(Clock::now(), [this, format, unitId] {
+      Schedule(Now(), [this, format, unitId] {
         Emit(format, [&](const AdCallbacks& c) {
           if (c.onLoadFailed) c.onLoadFailed(unitId, AdErrorCode::kUnspecified);
         });
@@ -259,7 +277,7 @@ void DesktopAdNetwork::RequestLoad(AdFormat format, const std::string& unitId) {
       });
       return;
     case Next::AnswerLoaded:
-      Schedule(Clock::now(), [this, format, unitId] {
+      Schedule(Now(), [this, format, unitId] {
         Emit(format, [&](const AdCallbacks& c) {
           if (c.onLoaded) c.onLoaded(unitId);
         });
@@ -268,20 +286,20 @@ void DesktopAdNetwork::RequestLoad(AdFormat format, const std::string& unitId) {
       return;
     case Next::Start:
       Log::Info("Ad network: loading " + Describe(format, unitId));
-      Schedule(Clock::now(), [this, key, generation] { StartLoad(key, generation); });
+      Schedule(Now(), [this, key, generation] { StartLoad(key, generation); });
       return;
   }
 }
 
 void DesktopAdNetwork::StartLoad(const Key& key, std::uint64_t generation) {
   const Outcome outcome = Decide();
-  Schedule(Clock::now() + std::chrono::milliseconds(outcome.latencyMs),
+  Schedule(Now() + outcome.latencyMs / 1000.0,
            [this, key, generation, outcome] { FinishLoad(key, generation, outcome); });
 }
 
 void DesktopAdNetwork::FinishLoad(const Key& key, std::uint64_t generation, Outcome outcome) {
   bool deliver = false;
-  Clock::time_point expiresAt;
+  double expiresAt = 0.0;
   {
     std::lock_guard lock(mutex_);
     const auto it = units_.find(key);
@@ -290,7 +308,7 @@ void DesktopAdNetwork::FinishLoad(const Key& key, std::uint64_t generation, Outc
       Unit& unit = it->second;
       if (outcome.filled) {
         unit.state = UnitState::Ready;
-        unit.expiresAt = expiresAt = Clock::now() + std::chrono::seconds(settings_.expirySeconds);
+        unit.expiresAt = expiresAt = Now() + settings_.expirySeconds;
         ++unit.status.fills;
       } else {
         unit.state = UnitState::Idle;
@@ -341,10 +359,10 @@ void DesktopAdNetwork::ExpireNow(AdFormat format, const std::string& unitId) {
     std::lock_guard lock(mutex_);
     const auto it = units_.find(key);
     if (it == units_.end() || it->second.state != UnitState::Ready) return;
-    it->second.expiresAt = Clock::now();
+    it->second.expiresAt = Now();
     generation = it->second.generation;
   }
-  Schedule(Clock::now(), [this, key, generation] { Expire(key, generation); });
+  Schedule(Now(), [this, key, generation] { Expire(key, generation); });
 }
 
 DesktopAdNetwork::Outcome DesktopAdNetwork::Decide() {
@@ -415,9 +433,21 @@ void DesktopAdNetwork::LoadFinished() {
   loadsDone_.notify_all();
 }
 
-bool DesktopAdNetwork::WaitForLoads(std::chrono::milliseconds timeout) const {
-  std::unique_lock lock(mutex_);
-  return loadsDone_.wait_for(lock, timeout, [this] { return loadsInFlight_ == 0; });
+bool DesktopAdNetwork::WaitForLoads(std::chrono::milliseconds timeout) {
+  {
+    std::lock_guard lock(taskMutex_);
+    gateOpen_ = true;
+  }
+  taskWake_.notify_all();
+  bool done = false;
+  {
+    std::unique_lock lock(mutex_);
+    done = loadsDone_.wait_for(lock, timeout, [this] { return loadsInFlight_ == 0; });
+  }
+  std::unique_lock lock(taskMutex_);
+  taskIdle_.wait(lock, [this] { return stopping_ || !running_; });
+  gateOpen_ = false;
+  return done;
 }
 
 DesktopAdNetwork::UnitStatus DesktopAdNetwork::Status(AdFormat format, const std::string& unitId) const {
@@ -426,13 +456,13 @@ DesktopAdNetwork::UnitStatus DesktopAdNetwork::Status(AdFormat format, const std
   if (it == units_.end()) return {};
   UnitStatus status = it->second.status;
   status.loading = it->second.state == UnitState::Loading;
-  status.ready = it->second.state == UnitState::Ready && Clock::now() < it->second.expiresAt;
+  status.ready = it->second.state == UnitState::Ready && Now() < it->second.expiresAt;
   return status;
 }
 
 // ------------------------------------------------------------------ the SDK thread
 
-void DesktopAdNetwork::Schedule(Clock::time_point at, std::function<void()> task) {
+void DesktopAdNetwork::Schedule(double at, std::function<void()> task) {
   {
     std::lock_guard lock(taskMutex_);
     if (stopping_) return;
@@ -442,23 +472,22 @@ void DesktopAdNetwork::Schedule(Clock::time_point at, std::function<void()> task
   taskWake_.notify_all();
 }
 
+bool DesktopAdNetwork::TaskDue() const { return !tasks_.empty() && tasks_.begin()->first <= Now(); }
+
 void DesktopAdNetwork::RunTasks() {
   std::unique_lock lock(taskMutex_);
-  while (!stopping_) {
-    if (tasks_.empty()) {
-      taskWake_.wait(lock);
-      continue;
-    }
+  while (true) {
+    taskWake_.wait(lock, [this] { return stopping_ || ((alwaysOpen_ || gateOpen_) && TaskDue()); });
+    if (stopping_) return;
     const auto first = tasks_.begin();
-    if (first->first > Clock::now()) {
-      taskWake_.wait_until(lock, first->first);
-      continue;
-    }
     std::function<void()> task = std::move(first->second);
     tasks_.erase(first);
+    running_ = true;
     lock.unlock();
     GuardedCall(task);
     lock.lock();
+    running_ = false;
+    taskIdle_.notify_all();
   }
 }
 
@@ -481,7 +510,7 @@ void DesktopAdNetwork::ShowFullscreen(AdFormat format, const std::string& unitId
   {
     std::lock_guard lock(mutex_);
     const auto it = units_.find({format, unitId});
-    ready = it != units_.end() && it->second.state == UnitState::Ready && Clock::now() < it->second.expiresAt;
+    ready = it != units_.end() && it->second.state == UnitState::Ready && Now() < it->second.expiresAt;
     if (ready) {
       Unit& unit = it->second;
       unit.state = UnitState::Idle;
@@ -598,9 +627,9 @@ void DesktopAdNetwork::CreateBanner(const std::string& unitId, BannerPosition po
   }
   // The banner's ad loads like any other; the strip shows its background until then.
   std::weak_ptr<int> alive = alive_;
-  Schedule(Clock::now(), [this, alive, unitId] {
+  Schedule(Now(), [this, alive, unitId] {
     const Outcome outcome = Decide();
-    Schedule(Clock::now() + std::chrono::milliseconds(outcome.latencyMs), [this, alive, unitId, outcome] {
+    Schedule(Now() + outcome.latencyMs / 1000.0, [this, alive, unitId, outcome] {
       MainThreadDispatcher::Post([this, alive, unitId, outcome] {
         if (alive.expired()) return;
         AdBanner* b = banner(unitId);

@@ -5,8 +5,11 @@
 // settings' switchUrl; after a failed read it is not asked again for kSwitchRetrySeconds), then
 // answers after the latency: filled (ready until expirySeconds pass; an expired ad reloads by
 // itself, as the real SDK does) or failed with the next of the settings' error codes, at the
-// settings' fill rate. A load asked for while one of that unit is in flight is ignored; one
-// asked for while an ad is ready answers "loaded" at once. Loads before InitializeSdk, without
+// settings' fill rate. Latency and expiry count the game's unscaled time, which the network
+// takes at the start of each frame (in a window that is the real time). Headless, the SDK's
+// thread works only at that moment, and the frame waits for the work then due, so a headless
+// run is reproducible: a load answers at the same frame every time. A load asked for while one of that unit is in
+// flight is ignored; one asked for while an ad is ready answers "loaded" at once. Loads before InitializeSdk, without
 // an SDK key or without a unit id fail with AdErrorCode::kUnspecified.
 //
 // A shown reward video or interstitial is an AdOverlay (ad_overlay.h). While it shows, the game
@@ -24,11 +27,14 @@
 //   ads.banner(unitId)                           the banner of that unit, or nullptr
 //   ads.debugger()                               the open mediation debugger, or nullptr
 //   ads.Status(format, unitId)                   loads, fills, failures, shows of a unit
-//   ads.WaitForLoads(timeout)                    blocks until no load is in flight (its
-//                                                notification delivered); false on time-out
+//   ads.WaitForLoads(timeout)                    lets the SDK's thread do what is due now and
+//                                                blocks until no load is in flight (its
+//                                                notification delivered); false on time-out (a
+//                                                load whose latency has not passed needs frames)
 //   ads.ExpireNow(format, unitId)                the unit's ready ad expires now (and reloads)
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -103,7 +109,7 @@ class DesktopAdNetwork final : public MediationSdk {
   AdBanner* banner(const std::string& unitId) const;
   AdDebugger* debugger() const;
   UnitStatus Status(AdFormat format, const std::string& unitId) const;
-  bool WaitForLoads(std::chrono::milliseconds timeout) const;
+  bool WaitForLoads(std::chrono::milliseconds timeout);
   void ExpireNow(AdFormat format, const std::string& unitId);
 
  private:
@@ -113,7 +119,7 @@ class DesktopAdNetwork final : public MediationSdk {
   struct Unit {
     UnitState state = UnitState::Idle;
     std::uint64_t generation = 0;  // a newer load, a show or an expiry voids older tasks
-    Clock::time_point expiresAt;
+    double expiresAt = 0.0;        // game time
     UnitStatus status;
   };
   struct Outcome {
@@ -134,8 +140,11 @@ class DesktopAdNetwork final : public MediationSdk {
   void OnOverlayClosed(AdFormat format, const std::string& unitId);
   void PostDisplayFailed(AdFormat format, const std::string& unitId, int errorCode);
   void Emit(AdFormat format, const std::function<void(const AdCallbacks&)>& call) const;
-  void Schedule(Clock::time_point at, std::function<void()> task);
+  double Now() const { return now_.load(); }  // the game's unscaled time, as of this frame
+  void Schedule(double at, std::function<void()> task);
   void RunTasks();
+  bool TaskDue() const;  // under taskMutex_
+  void OnFrame();
   void LoadFinished();
   void PauseGame();
   void ResumeGame();
@@ -160,9 +169,14 @@ class DesktopAdNetwork final : public MediationSdk {
   bool switchUnreachable_ = false;
   Clock::time_point switchRetryAt_;
 
-  std::mutex taskMutex_;  // tasks_, stopping_, thread_
+  mutable std::mutex taskMutex_;  // tasks_, stopping_, thread_, gateOpen_, running_; now_ is written under it
   std::condition_variable taskWake_;
-  std::multimap<Clock::time_point, std::function<void()>> tasks_;
+  std::condition_variable taskIdle_;
+  std::multimap<double, std::function<void()>> tasks_;  // by game time
+  std::atomic<double> now_{0.0};
+  bool alwaysOpen_ = false;  // a window: the SDK's thread works whenever something is due
+  bool gateOpen_ = false;    // headless: it works while the frame (or WaitForLoads) lets it
+  bool running_ = false;
   bool stopping_ = false;
   std::thread thread_;
 
@@ -175,7 +189,7 @@ class DesktopAdNetwork final : public MediationSdk {
   float savedTimeScale_ = 1.0f;
   int captures_ = 0;
   bool releasePending_ = false;
-  int inputHook_ = 0;
+  int frameHook_ = 0;
 };
 
 }  // namespace engine

@@ -279,8 +279,8 @@ TEST_F(MaxAdAdapterTest, NotificationsAfterTheAdapterIsGoneDoNothing) {
   auto loading = Make([](AdConfig& c) { c.desktopNetwork["latencyMs"] = 150; });
   loading->preloadRewardVideoAd(true, log.Load(), false);
   loading.reset();
+  game_->Seconds(0.3f);
   ASSERT_TRUE(driver_.WaitForLoads());
-  game_->Frames(3);
   EXPECT_FALSE(logs_.Has("MaxRewardCallback onRewardedVideoAdLoaded"));
   EXPECT_TRUE(log.Calls().empty());
   EXPECT_TRUE(driver_.network().Status(AdFormat::Rewarded, kTestRewardUnit).ready);

@@ -33,18 +33,26 @@ class DesktopAdNetworkTest : public ::testing::Test {
   NoticeLog notices_{game_.engine().ads()};
 };
 
-TEST_F(DesktopAdNetworkTest, ALoadAnswersOnTheSdkThreadAfterItsLatencyAndStaysReadyUntilShown) {
+TEST_F(DesktopAdNetworkTest, ALoadAnswersOnTheSdkThreadAfterItsLatencyInGameTimeAndStaysReadyUntilShown) {
   engine::AdNetworkSettings s = TestNetworkSettings();
-  s.latencyMs = 150;
+  s.latencyMs = 500;
   StartNetwork(ads(), s);
   EXPECT_EQ(engine::MediationSdk::Current(), &ads());
 
-  const auto asked = std::chrono::steady_clock::now();
+  // Headless, the answer comes at the first frame at least 0.5 s of game time after the request,
+  // however fast or slow the machine runs.
+  const double asked = game_.runtime().unscaledTime;
   ads().LoadRewardedAd(kReward);
   EXPECT_FALSE(ads().IsRewardedAdReady(kReward));
   EXPECT_TRUE(ads().Status(AdFormat::Rewarded, kReward).loading);
-  ASSERT_TRUE(ads().WaitForLoads(kWait));
-  EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(150));
+  EXPECT_FALSE(ads().WaitForLoads(std::chrono::milliseconds(50))) << "no frames, no time";
+  double answered = -1.0;
+  while (answered < 0.0 && game_.runtime().unscaledTime < asked + 2.0) {
+    game_.Frames(1);
+    if (!notices_.All().empty()) answered = game_.runtime().unscaledTime;
+  }
+  EXPECT_GE(answered - asked, 0.5 - 1e-6);
+  EXPECT_LT(answered - asked, 0.5 + game_.runtime().frameDelta() + 1e-6);
 
   const std::vector<Notice> n = notices_.All();
   ASSERT_EQ(n.size(), 1u);
@@ -62,6 +70,7 @@ TEST_F(DesktopAdNetworkTest, ALoadAnswersOnTheSdkThreadAfterItsLatencyAndStaysRe
 
   ads().LoadInterstitial(kInterstitial);
   ads().LoadInterstitial(kInterstitial);
+  game_.Seconds(0.6f);
   ASSERT_TRUE(ads().WaitForLoads(kWait));
   EXPECT_EQ(ads().Status(AdFormat::Interstitial, kInterstitial).loads, 1);
   EXPECT_EQ(notices_.Count("loaded"), 3);
@@ -162,6 +171,7 @@ TEST_F(DesktopAdNetworkTest, NotificationsStopWithTheSubscriptionAndAFinishedLoa
   StartNetwork(ads(), s);
   ads().LoadRewardedAd(kReward);
   notices_.Unsubscribe();
+  game_.Seconds(0.2f);
   ASSERT_TRUE(ads().WaitForLoads(kWait));
   EXPECT_TRUE(notices_.All().empty());
   EXPECT_TRUE(ads().IsRewardedAdReady(kReward));

@@ -56,8 +56,6 @@ bool AdDriver::RunUntil(const std::function<bool()>& done, double maxSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
   while (!done() && runtime.unscaledTime < end && std::chrono::steady_clock::now() < deadline) {
     runtime.Step();
-    // Loads answer on the SDK's thread: give it a moment when waiting for one.
-    network().WaitForLoads(std::chrono::milliseconds(2));
   }
   return done();
 }

@@ -1,7 +1,7 @@
 // Drives the desktop ad network of a headless game, for tests of the ad points (the facade,
 // and the flow's continue offer, coin video and interstitials).
 //
-//   testing_support::TestMaxAdConfig()      an "max" ad configuration for tests: reward and
+//   testing_support::TestMaxAdConfig()      a "max" ad configuration for tests: reward and
 //                                           interstitial units, error reports on, and network
 //                                           settings that answer loads at once and fill, a 1 s
 //                                           reward video closable after 0.2 s, an interstitial
@@ -11,7 +11,8 @@
 //   ads.Settings(edit)                      changes the network's settings now (after InitAd, which
 //                                           installs the configuration's)
 //   ads.NeverFill() / AlwaysFill()          every later load fails with 204 / fills
-//   ads.WaitForLoads()                      until no load is in flight (5 s real time at most)
+//   ads.WaitForLoads()                      until no load is in flight (5 s real time at most; a
+//                                           load whose latency has not passed needs frames)
 //   ads.RunUntil(done, seconds)             frames until done() (real-time bounded as well)
 //   ads.RunUntilReady(format)               frames until the unit of that kind is ready
 //   ads.Showing()                           the full-screen ad up now, or nullptr
