@@ -13,6 +13,7 @@
 #include "ads_test_env.h"
 #include "config/game_config.h"
 #include "engine/store/player_prefs.h"
+#include "support/deep_json.h"
 #include "support/temp_dir.h"
 
 namespace ads_test {
@@ -221,14 +222,8 @@ TEST_F(AdManagerTest, TheStoredConfigurationIsReadBackAndAnythingOddInItIsIgnore
 
 TEST_F(AdManagerTest, ADeepOrBrokenAdConfigurationIsRefusedWithoutACrashAndTheGameGoesOn) {
   // 100000 nested arrays under "app_id", as a remote configuration could carry them.
-  json deep = 1;
-  for (int i = 0; i < 100000; ++i) {
-    json wrapper = json::array();
-    wrapper.push_back(std::move(deep));
-    deep = std::move(wrapper);
-  }
   json entry = Serving("debug", true, true).ToJson();
-  entry["app_id"] = std::move(deep);
+  entry["app_id"] = testing_support::NestedArrays(100000);
   json group = json::object();
   group["adConfigs"] = json::array();
   group["adConfigs"].push_back(std::move(entry));

@@ -8,6 +8,7 @@
 #include "engine/ads/ad_network_settings.h"
 #include "engine/ads/ad_switch.h"
 #include "engine/ads/bounded_json.h"
+#include "support/deep_json.h"
 #include "support/log_recorder.h"
 
 namespace {
@@ -39,13 +40,7 @@ TEST(BoundedJson, RefusesTooDeepOrTooLongTextBeforeParsingAndCountsOnlyRealNesti
 }
 
 TEST(BoundedJson, MeasuresTheDepthOfAnyTreeWithoutRecursion) {
-  json deep = 1;
-  for (int i = 0; i < 200000; ++i) {
-    json wrapper = json::array();
-    wrapper.push_back(std::move(deep));
-    deep = std::move(wrapper);
-  }
-  EXPECT_TRUE(engine::JsonDeeperThan(deep, 64));
+  EXPECT_TRUE(engine::JsonDeeperThan(testing_support::NestedArrays(200000), 64));
   EXPECT_FALSE(engine::JsonDeeperThan(json{{"a", {1, 2, {{"b", 3}}}}}, 3));
   EXPECT_TRUE(engine::JsonDeeperThan(json{{"a", {1, 2, {{"b", {4}}}}}}, 3));
   EXPECT_FALSE(engine::JsonDeeperThan(json(7), 0));
