@@ -108,7 +108,7 @@ void Audio::SetVoiceVolume(const Voice& v, float volume) {
 }
 
 void Audio::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
-  if (!clip || effectsMuted_) return;
+  if (!clip || effectsMuted_ || paused_) return;
   StartVoice(clip, false, volume * effectsVolume_);
 }
 
@@ -127,6 +127,7 @@ void Audio::PlayMusic(const std::shared_ptr<AudioClip>& clip, bool loop) {
   musicVoice_.channel = kMusicChannel;
   channelSerial_[kMusicChannel] = musicVoice_.serial;
   ApplyMusicVolume();
+  if (paused_) Mix_Pause(kMusicChannel);
 }
 
 void Audio::StopMusic() {
@@ -156,6 +157,17 @@ void Audio::SetEffectsMuted(bool muted) {
   if (muted && mixerOpen_ && !silent_)
     for (int c = 0; c < kChannels; ++c)
       if (c != kMusicChannel) Mix_Volume(c, 0);
+}
+
+void Audio::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (!mixerOpen_ || silent_) return;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 //   audio.PlayMusic(clip, loop = true), StopMusic(), isMusicPlaying(), musicClip()
 //   audio.SetMusicVolume(v), SetEffectsVolume(v)     0..1
 //   audio.SetMusicMuted(b), SetEffectsMuted(b), musicMuted(), effectsMuted()
+//   audio.SetPaused(b), paused()             everything playing holds (music included) and new
+//                                            effects are dropped until resumed (a full-screen ad)
 //   audio.silent()
 #pragma once
 
@@ -74,6 +76,8 @@ class Audio {
   void SetEffectsMuted(bool muted);
   bool musicMuted() const { return musicMuted_; }
   bool effectsMuted() const { return effectsMuted_; }
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
 
   // Channels for AudioSource: a play handle stays valid until the channel is reused.
   struct Voice {
@@ -100,6 +104,7 @@ class Audio {
   float effectsVolume_ = 1.0f;
   bool musicMuted_ = false;
   bool effectsMuted_ = false;
+  bool paused_ = false;
   std::vector<std::uint64_t> channelSerial_;
   std::uint64_t lastSerial_ = 0;
 };

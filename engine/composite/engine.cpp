@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/ads/desktop_ad_network.h"
 #include "engine/app/app_info.h"
 #include "engine/audio/audio.h"
 #include "engine/log/log.h"
@@ -46,12 +47,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   AudioOptions audio;
   audio.silent = options_.headless || options_.silent;
   audio_ = std::make_unique<Audio>(*runtime_, audio);
+  ads_ = std::make_unique<DesktopAdNetwork>(*runtime_);
 }
 
 Engine::~Engine() {
   // Objects go first (their OnDestroy may still play, tween or store), then the facilities,
   // which unhook themselves from the runtime, then the runtime.
   runtime_->DestroyAllObjects();
+  ads_.reset();
   audio_.reset();
   events_.reset();
   platform_.reset();

@@ -4,9 +4,11 @@
 //   engine.runtime().Step()  / RunFrames(n) / RunSeconds(s)
 //   engine.renderer()        drawing, PNG capture
 //   engine.prefs()           the preference store (<data folder>/prefs.sqlite)
+//   engine.ads()             the ad mediation SDK: the desktop ad network
 //
 // Construction: runtime → log file → data folder and preference store → main-thread
-// dispatcher and worker pool → tweens → renderer, platform events, UI event system → audio.
+// dispatcher and worker pool → tweens → renderer, platform events, UI event system → audio →
+// ad network.
 // Destruction runs in reverse after the objects are gone, so components may still use every
 // facility in OnDestroy.
 #pragma once
@@ -28,6 +30,7 @@ class Renderer;
 class Platform;
 class EventSystem;
 class Audio;
+class DesktopAdNetwork;
 
 struct EngineOptions {
   bool headless = true;
@@ -53,6 +56,7 @@ class Engine {
   Renderer& renderer() { return *renderer_; }
   PrefStore& prefs() { return *prefs_; }
   Audio& audio() { return *audio_; }
+  DesktopAdNetwork& ads() { return *ads_; }
   TweenManager& tweens() { return *tweens_; }
   const EngineOptions& options() const { return options_; }
 
@@ -75,6 +79,7 @@ class Engine {
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<EventSystem> events_;
   std::unique_ptr<Audio> audio_;
+  std::unique_ptr<DesktopAdNetwork> ads_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_objects.h"
 
 namespace engine {
 namespace {
@@ -16,26 +17,6 @@ constexpr Color kPanel{0.99f, 0.97f, 0.93f, 1.0f};
 constexpr Color kInk{0.22f, 0.2f, 0.25f, 1.0f};
 constexpr Color kRate{0.2f, 0.68f, 0.38f, 1.0f};
 constexpr Color kLater{0.62f, 0.62f, 0.66f, 1.0f};
-
-GameObject* Box(const char* name, GameObject* parent, Vec2 size, Vec3 position, Color color) {
-  GameObject* obj = CreateObject(name, parent);
-  obj->transform.sizeDelta = size;
-  obj->transform.localPosition = position;
-  obj->AddComponent<Image>()->SetColor(color);
-  return obj;
-}
-
-Text* Label(const char* name, GameObject* parent, Vec2 size, Vec3 position, int fontSize, std::string text) {
-  GameObject* obj = CreateObject(name, parent);
-  obj->transform.sizeDelta = size;
-  obj->transform.localPosition = position;
-  Text* label = obj->AddComponent<Text>();
-  label->SetText(std::move(text));
-  label->fontSize = fontSize;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->raycastTarget = false;
-  return label;
-}
 
 }  // namespace
 
@@ -54,22 +35,17 @@ void RatingDialog::Show() {
 }
 
 void RatingDialog::Build() {
-  GameObject* root = CreateObject("[RatingDialog]");
-  DontDestroyOnLoad(root);
-  CanvasScaler* scaler = root->AddComponent<CanvasScaler>();
-  scaler->referenceResolution = {640.0f, 1136.0f};
-  scaler->matchWidthOrHeight = 0.5f;
-  root->AddComponent<Canvas>()->sortOrder = kSortOrder;
+  GameObject* root = UI::MakeOverlayCanvas("[RatingDialog]", kSortOrder);
 
   // Covers any screen and takes every press that misses the panel's buttons.
-  Box("Backdrop", root, {8000.0f, 8000.0f}, {}, kBackdrop);
-  GameObject* panel = Box("Panel", root, {540.0f, 430.0f}, {}, kPanel);
+  UI::MakeBox("Backdrop", root, {8000.0f, 8000.0f}, {}, kBackdrop);
+  GameObject* panel = UI::MakeBox("Panel", root, {540.0f, 430.0f}, {}, kPanel);
 
-  Text* title = Label("Title", panel, {480.0f, 70.0f}, {0.0f, 140.0f}, 38,
+  Text* title = UI::MakeLabel("Title", panel, {480.0f, 70.0f}, {0.0f, 140.0f}, 38,
                       "Enjoying " + AppInfo::productName() + "?");
   title->fontStyle = FontStyle::Bold;
   title->SetColor(kInk);
-  Text* message = Label("Message", panel, {470.0f, 140.0f}, {0.0f, 35.0f}, 27,
+  Text* message = UI::MakeLabel("Message", panel, {470.0f, 140.0f}, {0.0f, 35.0f}, 27,
                         "If you have fun playing, please take a moment to rate the game. "
                         "It really helps us make it better!");
   message->SetColor(kInk);
@@ -77,12 +53,12 @@ void RatingDialog::Build() {
 
   std::weak_ptr<int> alive = token_;
   auto button = [&](const char* name, float x, Color color, const char* caption, RatingAnswer answer) {
-    GameObject* obj = Box(name, panel, {220.0f, 84.0f}, {x, -135.0f, 0.0f}, color);
+    GameObject* obj = UI::MakeBox(name, panel, {220.0f, 84.0f}, {x, -135.0f, 0.0f}, color);
     Button* b = obj->AddComponent<Button>();
     b->onClick.AddListener([this, alive, answer] {
       if (!alive.expired()) Answer(answer);
     });
-    Text* text = Label("Text", obj, {220.0f, 84.0f}, {}, 30, caption);
+    Text* text = UI::MakeLabel("Text", obj, {220.0f, 84.0f}, {}, 30, caption);
     text->fontStyle = FontStyle::Bold;
     return b;
   };

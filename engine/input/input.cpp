@@ -17,7 +17,7 @@ Key KeyFromName(std::string_view name) {
   if (n == "down") return Key::Down;
   if (n == "escape") return Key::Escape;
   if (n == "space") return Key::Space;
-  if (n == "return") return Key::Return;
+  if (n == "return" || n == "enter") return Key::Return;
   if (n == "backspace") return Key::Backspace;
   if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
   return Key::None;
@@ -119,18 +119,23 @@ Input* CurrentInput() {
   Runtime* rt = Runtime::Current();
   return rt ? &rt->input() : nullptr;
 }
+// The input presses, touches and keys are read from: none while captured.
+Input* GameInput() {
+  Input* in = CurrentInput();
+  return in && !in->captured() ? in : nullptr;
+}
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && in->mouseDown(button);
 }
 bool Input::GetMouseButton(int button) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && in->mouseHeld(button);
 }
 bool Input::GetMouseButtonUp(int button) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && in->mouseUp(button);
 }
 Vec2 Input::mousePosition() {
@@ -138,11 +143,11 @@ Vec2 Input::mousePosition() {
   return in ? in->pointer() : Vec2{};
 }
 int Input::touchCount() {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in ? static_cast<int>(in->touches().size()) : 0;
 }
 Touch Input::GetTouch(int index) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   if (!in || index < 0 || index >= static_cast<int>(in->touches().size())) {
     Log::Error("Input.GetTouch: index " + std::to_string(index) + " out of bounds");
     return {};
@@ -150,15 +155,15 @@ Touch Input::GetTouch(int index) {
   return in->touches()[static_cast<std::size_t>(index)];
 }
 bool Input::GetKeyDown(Key key) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && key != Key::Count && in->keyDown(key);
 }
 bool Input::GetKey(Key key) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && key != Key::Count && in->keyHeld(key);
 }
 bool Input::GetKeyUp(Key key) {
-  Input* in = CurrentInput();
+  Input* in = GameInput();
   return in && key != Key::Count && in->keyUp(key);
 }
 bool Input::multiTouchEnabled() {

@@ -6,6 +6,9 @@
 //   engine::Input::touchCount(), GetTouch(i)   the mouse acts as touch 0 (phases below)
 //   engine::Input::GetKeyDown(Key::Left) / GetKey / GetKeyUp
 //   engine::Input::multiTouchEnabled(), SetMultiTouchEnabled(b)
+// While the input is captured (input.SetCaptured(true): a full-screen ad owns the screen) the
+// static readers report no press, release, touch or key (mousePosition still follows the
+// pointer); the instance readers, which the UI event system and the capturing owner use, still do.
 //
 // Feeding (backends and input scripts): the events of a frame are queued and applied at the
 // next sampling, in order; a press and release within one frame still reads as down then up.
@@ -36,7 +39,7 @@ enum class Key {
   Count
 };
 
-// "left", "right", "up", "down", "escape", "space", "return", "backspace" or a single letter.
+// "left", "right", "up", "down", "escape", "space", "return" (or "enter"), "backspace" or a single letter.
 Key KeyFromName(std::string_view name);
 
 // Cancel ends a press without a release (focus lost): touch phase Canceled.
@@ -59,6 +62,8 @@ class Input {
   bool keyUp(Key k) const { return keyUp_[static_cast<int>(k)]; }
   bool multiTouch = true;
   bool pointerCanceled() const { return pointerCanceled_; }  // this frame's release was a cancel
+  void SetCaptured(bool captured) { captured_ = captured; }
+  bool captured() const { return captured_; }
 
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButton(int button);
@@ -86,6 +91,7 @@ class Input {
   bool pointerHeld_ = false;
   bool pointerUp_ = false;
   bool pointerCanceled_ = false;
+  bool captured_ = false;
   Vec2 pointerPos_;
   Vec2 lastTouchPos_;
   std::vector<Touch> touches_;

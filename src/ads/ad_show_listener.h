@@ -1,21 +1,27 @@
-// TovarGames::ad::AdShowListener: the callbacks of one ad show request (each optional).
+// TovarGames::ad::AdShowListener: what a caller hears back from one show request. Each
+// operation logs one line and calls its callback when one is set.
 //
-//   onAdClicked(id), onAdShow(id), onDissmiss(id), onComplete(id), onClose(id), onError(id, message)
-//   each logs "AdShowListener <operation> codeID:<id>" (onError adds ", message:<message>") and
-//   calls its callback. For reward videos onClose means the reward was earned.
+//   TTListenerParams1(codeID), TTListenerParams2(codeID, message)     callback shapes
+//   AdShowListener: onAdClickedListener, onAdShowListener, onDissmissListener, onErrorListener,
+//     onCompleteListener, onCloseListener
+//     onAdShow(codeID)    the ad is on screen          onClose(codeID)    reward videos: the reward
+//     onDissmiss(codeID)  the ad was closed                                was earned (grant it here)
+//     onError(codeID, message)   showing failed        onAdClicked(codeID), onComplete(codeID)
+//     lines: "AdShowListener onAdShow <operation> codeID:<id>" (onError adds ", message:<text>")
+// Listeners travel as std::shared_ptr (nullptr: no listener). A callback that throws is not
+// caught here; the caller of the operation decides.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "engine/log/log.h"
-
 namespace TovarGames::ad {
 
-struct AdShowListener {
-  using TTListenerParams1 = std::function<void(const std::string&)>;
-  using TTListenerParams2 = std::function<void(const std::string&, const std::string&)>;
+using TTListenerParams1 = std::function<void(const std::string& codeID)>;
+using TTListenerParams2 = std::function<void(const std::string& codeID, const std::string& message)>;
 
+class AdShowListener {
+ public:
   TTListenerParams1 onAdClickedListener;
   TTListenerParams1 onAdShowListener;
   TTListenerParams1 onDissmissListener;
@@ -23,21 +29,12 @@ struct AdShowListener {
   TTListenerParams1 onCompleteListener;
   TTListenerParams1 onCloseListener;
 
-  void onAdClicked(const std::string& codeID) const { Notify("onAdClicked", codeID, onAdClickedListener); }
-  void onAdShow(const std::string& codeID) const { Notify("onAdShow", codeID, onAdShowListener); }
-  void onDissmiss(const std::string& codeID) const { Notify("onDissmiss", codeID, onDissmissListener); }
-  void onComplete(const std::string& codeID) const { Notify("onComplete", codeID, onCompleteListener); }
-  void onClose(const std::string& codeID) const { Notify("onClose", codeID, onCloseListener); }
-  void onError(const std::string& codeID, const std::string& message) const {
-    engine::Log::Info("AdShowListener onError codeID:" + codeID + ", message:" + message);
-    if (onErrorListener) onErrorListener(codeID, message);
-  }
-
- private:
-  static void Notify(const char* operation, const std::string& codeID, const TTListenerParams1& fn) {
-    engine::Log::Info(std::string("AdShowListener ") + operation + " codeID:" + codeID);
-    if (fn) fn(codeID);
-  }
+  void onAdClicked(const std::string& codeID) const;
+  void onAdShow(const std::string& codeID) const;
+  void onDissmiss(const std::string& codeID) const;
+  void onError(const std::string& codeID, const std::string& message) const;
+  void onComplete(const std::string& codeID) const;
+  void onClose(const std::string& codeID) const;
 };
 
 }  // namespace TovarGames::ad

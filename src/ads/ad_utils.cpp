@@ -1,25 +1,25 @@
 #include "ads/ad_utils.h"
 
 #include "ads/ad_manager.h"
+#include "engine/log/log.h"
 
 namespace TovarGames::ad {
 
-void AdUtils::ShowAD(const AdShowListener& listener, const std::string& position, bool interstitial,
-                     const std::function<void()>& failCallback, const std::string& /*tipPos*/) {
+void AdUtils::ShowAD(std::shared_ptr<AdShowListener> listener, const std::string& position, bool interstitial,
+                     const std::function<void()>& failCallback, const std::string&) {
   AdManager* ads = AdManager::Instance();
-  if (!ads) return;
   if (!interstitial) {
-    if (ads->canShowRewardAd(true)) {
+    if (ads && ads->canShowRewardAd(true)) {
       engine::Log::Info("激励视频播放");
-      ads->ShowRewardBasedVideoWithKey(listener, position);
+      ads->ShowRewardBasedVideoWithKey(std::move(listener), position);
     } else if (failCallback) {
       failCallback();
     }
     return;
   }
-  if (ads->canShowInterstitialAd()) {
+  if (ads && ads->canShowInterstitialAd()) {
     engine::Log::Info("插屏播放");
-    ads->ShowInterstitialWithKey(listener, position);
+    ads->ShowInterstitialWithKey(std::move(listener), position);
   }
 }
 

@@ -372,13 +372,13 @@ void OldGameManager::HandleBtnRestart_Click() {
   PlaySound(kButtonSound);
   RestartScene();
   SetScore(0);
-  TovarGames::ad::AdUtils::ShowAD({}, kRestartAdKey, true, nullptr, kTipPosition);
+  TovarGames::ad::AdUtils::ShowAD(std::make_shared<TovarGames::ad::AdShowListener>(), kRestartAdKey, true, nullptr, kTipPosition);
 }
 
 void OldGameManager::HandleBtnContinue_Click() {
   PlaySound(kButtonSound);
   RestartScene();
-  TovarGames::ad::AdUtils::ShowAD({}, kRestartAdKey, true, nullptr, kTipPosition);
+  TovarGames::ad::AdUtils::ShowAD(std::make_shared<TovarGames::ad::AdShowListener>(), kRestartAdKey, true, nullptr, kTipPosition);
 }
 
 void OldGameManager::HandleBtnHOME_Click() {

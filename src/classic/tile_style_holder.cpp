@@ -1,6 +1,7 @@
 #include "classic/tile_style_holder.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -114,8 +115,8 @@ void TileStyleHolder::onOpen() {
     envelopes->RequestCGCash();
     return;
   }
-  TovarGames::ad::AdShowListener listener;
-  listener.onCloseListener = [](const std::string& /*codeID*/) {
+  auto listener = std::make_shared<TovarGames::ad::AdShowListener>();
+  listener->onCloseListener = [](const std::string& /*codeID*/) {
     if (tovar::RedEnvelopeManager* manager = tovar::RedEnvelopeManager::Instance) manager->OpenRedPacket();
     OldGameManager* board = OldGameManager::Current();
     if (!board) return;

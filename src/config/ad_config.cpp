@@ -1,5 +1,8 @@
 #include "config/ad_config.h"
 
+#include "engine/ads/bounded_json.h"
+#include "engine/log/log.h"
+
 namespace TovarGames::Config {
 namespace {
 
@@ -20,5 +23,17 @@ std::vector<std::string> SplitAtComma(const std::string& text) {
 std::vector<std::string> AdConfig::getRewardIDs() const { return SplitAtComma(rewardID); }
 
 std::vector<std::string> AdConfig::getInterstitialIDs() const { return SplitAtComma(interstitialID); }
+
+void AdConfig::FromJson(const nlohmann::json& obj) {
+  // Copying or writing out a deep tree recurses once per level: such an entry never gets in.
+  if (engine::JsonDeeperThan(obj, kMaxDepth)) {
+    engine::Log::Error("AdConfig: an ad configuration nested deeper than " + std::to_string(kMaxDepth) +
+                       " levels is refused");
+    return;
+  }
+  JsonFields::ReadRecord(obj, *this);
+}
+
+std::string AdConfig::ToText() const { return ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 }  // namespace TovarGames::Config

@@ -6,11 +6,17 @@
 //   debug (false), loadTimeout (0 s = never), enableErrorReport (false), reportInterval (60 s),
 //   isIgnoreReady, isIgnoreBusy (false)
 //   nativeID, testDevices, extraInfo (""): accepted, inert; other inert keys kept as JSON
+//   desktopNetwork (none)            the desktop ad network's settings, handed by MaxAdAdapter
+//                                    to the SDK as its extra parameter (engine/ads/ad_network_settings.h)
 //   getRewardIDs(), getInterstitialIDs()   the ids split at ","
 //   checkLoadTimeout()                     loadTimeout > 0
-//   FromJson(obj) / ToJson()
+//   FromJson(obj) / ToJson()         an entry nested deeper than kMaxDepth is refused whole
+//                                    (logged; the record keeps its defaults, so its empty adID
+//                                    names no network)
+//   ToText()                         ToJson() as text (invalid UTF-8 replaced, never throws)
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -51,6 +57,9 @@ class AdConfig {
   nlohmann::json app_id;
   nlohmann::json slot_id;
   nlohmann::json adsourceId;
+  nlohmann::json desktopNetwork;
+
+  static constexpr int kMaxDepth = 16;
 
   std::vector<std::string> getRewardIDs() const;
   std::vector<std::string> getInterstitialIDs() const;
@@ -87,9 +96,11 @@ class AdConfig {
     field("app_id", self.app_id);
     field("slot_id", self.slot_id);
     field("adsourceId", self.adsourceId);
+    field("desktopNetwork", self.desktopNetwork);
   }
-  void FromJson(const nlohmann::json& obj) { JsonFields::ReadRecord(obj, *this); }
+  void FromJson(const nlohmann::json& obj);
   nlohmann::json ToJson() const { return JsonFields::WriteRecord(*this); }
+  std::string ToText() const;
 };
 
 }  // namespace TovarGames::Config

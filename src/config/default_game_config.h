@@ -4,7 +4,8 @@
 //   userLabel "UserA", labelRatio 100, adLoadInterval 4 (s), preloadAdBeforeShow,
 //   preloadAdAfterClose, preloadBeforeCheck, openErrorReport, openDataTracker,
 //   openDataTrackerBase, openThinkingDataTracker, openManualADLoad, showAtadInfoParameters
-//   (all false), atadInfoParameters (none), ReenterAdTime 3 (min)
+//   (all false), atadInfoParameters (none), ReenterAdTime 3 (min),
+//   interstitialMinInterval, interstitialAfterRewardInterval (0 s: no interstitial pacing)
 //   FromJson(obj) / ToJson()        JSON keys are the field names
 #pragma once
 
@@ -34,6 +35,8 @@ class DefaultGameConfig : public IGameConfig {
   std::vector<std::string> atadInfoParameters;
   bool showAtadInfoParameters = false;
   int ReenterAdTime = 3;
+  int interstitialMinInterval = 0;
+  int interstitialAfterRewardInterval = 0;
 
   template <class Self, class F>
   static void Fields(Self& self, F&& field) {
@@ -51,6 +54,8 @@ class DefaultGameConfig : public IGameConfig {
     field("atadInfoParameters", self.atadInfoParameters);
     field("showAtadInfoParameters", self.showAtadInfoParameters);
     field("ReenterAdTime", self.ReenterAdTime);
+    field("interstitialMinInterval", self.interstitialMinInterval);
+    field("interstitialAfterRewardInterval", self.interstitialAfterRewardInterval);
   }
   void FromJson(const nlohmann::json& obj) { JsonFields::ReadRecord(obj, *this); }
   nlohmann::json ToJson() const { return JsonFields::WriteRecord(*this); }
@@ -69,6 +74,8 @@ class DefaultGameConfig : public IGameConfig {
   bool getShowAtadInfoParameters() const override { return showAtadInfoParameters; }
   std::vector<std::string> getAtadInfoParameters() const override { return atadInfoParameters; }
   int getReenterAdTime() const override { return ReenterAdTime; }
+  int getInterstitialMinInterval() const override { return interstitialMinInterval; }
+  int getInterstitialAfterRewardInterval() const override { return interstitialAfterRewardInterval; }
 };
 
 }  // namespace TovarGames::Config

@@ -9,6 +9,9 @@
 //   shouldOpenThinkingDataTracker(), shouldOpenADManualLoad()
 //   getShowAtadInfoParameters(), getAtadInfoParameters()
 //   getReenterAdTime()              minutes between re-entry splash ads
+//   getInterstitialMinInterval()    interstitial pacing: least seconds between two; <= 0: off
+//   getInterstitialAfterRewardInterval()   least seconds from the end of a reward video to an
+//                                   interstitial; <= 0: off
 #pragma once
 
 #include <string>
@@ -34,6 +37,8 @@ class IGameConfig {
   virtual bool getShowAtadInfoParameters() const = 0;
   virtual std::vector<std::string> getAtadInfoParameters() const = 0;
   virtual int getReenterAdTime() const = 0;
+  virtual int getInterstitialMinInterval() const = 0;
+  virtual int getInterstitialAfterRewardInterval() const = 0;
 };
 
 }  // namespace TovarGames::Config

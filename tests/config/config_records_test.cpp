@@ -71,6 +71,8 @@ const json kDefaultGameConfigDefaults = {
     {"atadInfoParameters", json::array()},
     {"showAtadInfoParameters", false},
     {"ReenterAdTime", 3},
+    {"interstitialMinInterval", 0},
+    {"interstitialAfterRewardInterval", 0},
 };
 
 TEST(ConfigRecords, AnEmptyObjectGivesEveryDefault) {

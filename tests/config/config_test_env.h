@@ -34,6 +34,7 @@
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
 #include "support/file_text.h"
+#include "support/recording_tracker.h"
 #include "support/temp_dir.h"
 #include "tracking/data_tracker.h"
 
@@ -133,40 +134,8 @@ class LogCapture {
 
 class HostObject : public engine::Behaviour<HostObject> {};
 
-struct TrackedEvent {
-  std::string name;
-  std::map<std::string, std::string> parameters;
-  std::string label;
-  double time = 0.0;
-};
-
-class RecordingTracker : public TovarGames::Tracking::DataTracker {
- public:
-  std::vector<TrackedEvent> events;
-
-  void init(const std::string&) override {}
-  void login() override {}
-  void trackEvent(const std::string& eventName, const std::string& label,
-                  const std::optional<TovarGames::Tracking::TrackParameters>& parameters,
-                  const std::optional<TovarGames::Tracking::TrackParameters>&) override {
-    events.push_back({eventName, parameters.value_or(TovarGames::Tracking::TrackParameters{}), label,
-                      engine::Time::time()});
-  }
-  void trackLevel(const std::string&, const std::string&) override {}
-  void userSet(const std::string&) override {}
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const TrackedEvent& e : events) names.push_back(e.name);
-    return names;
-  }
-  std::vector<TrackedEvent> Named(const std::string& name) const {
-    std::vector<TrackedEvent> found;
-    for (const TrackedEvent& e : events)
-      if (e.name == name) found.push_back(e);
-    return found;
-  }
-};
+using testing_support::RecordingTracker;
+using testing_support::TrackedEvent;
 
 inline void ResetConfigState() {
   TovarGames::Config::ConfigManager<NewLogic::Config::GameConfig>::Release();

@@ -14,6 +14,8 @@
 #include "config/game_config_group.h"
 #include "config_test_env.h"
 #include "core/composite_format.h"
+#include "engine/ads/ad_network_settings.h"
+#include "support/log_recorder.h"
 
 namespace config_test {
 namespace {
@@ -77,15 +79,18 @@ TEST(PackagedGameConfig, IsAGroupOfTwoLabelledEntriesWithEveryKey) {
     ExpectOnlyKnownKeys(entry["redPacketConfig"], KnownKeys<tovar::RedPacketConfig>(), where + ".redPacketConfig");
     ExpectAllKeys(entry["redPacketConfig"], KeysWithDefaults<tovar::RedPacketConfig>(), where + ".redPacketConfig");
 
-    // One ad network, the desktop debug one, with every key set.
+    // One ad network, the mediation SDK (the desktop ad network), with every key set and its
+    // settings read without a complaint.
     ASSERT_EQ(entry["adConfigs"].size(), 1u) << where;
     const json& ad = entry["adConfigs"][0];
     ExpectOnlyKnownKeys(ad, KnownKeys<AdConfig>(), where + ".adConfigs[0]");
-    EXPECT_EQ(ad.value("adID", ""), "debug") << where;
+    EXPECT_EQ(ad.value("adID", ""), "max") << where;
     const GameConfig& config = group->configs[i];
-    EXPECT_TRUE(config.adConfigs[0].enableReward && config.adConfigs[0].enableInterstitial &&
-                config.adConfigs[0].enableBanner)
-        << where;
+    EXPECT_TRUE(config.adConfigs[0].enableReward && config.adConfigs[0].enableInterstitial) << where;
+    testing_support::LogRecorder logs;
+    const engine::AdNetworkSettings network = engine::AdNetworkSettings::FromJson(config.adConfigs[0].desktopNetwork);
+    EXPECT_TRUE(logs.Texts(engine::LogLevel::Warning).empty()) << where;
+    EXPECT_EQ(network.switchUrl, "http://127.0.0.1:8765/admin/ads") << where;
     EXPECT_EQ(config.showGame.size(), 2u) << where;
     ASSERT_TRUE(config.redPacketConfig && config.redPacketConfig->redPacketServerUrl) << where;
     EXPECT_FALSE(config.redPacketConfig->redPacketServerUrl->empty()) << where;

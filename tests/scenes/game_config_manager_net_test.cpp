@@ -122,7 +122,7 @@ TEST_F(GameConfigManagerTest, LaunchStartsLoadingAndTheFirstConfigurationSwitche
   EXPECT_FLOAT_EQ(manager_->startLoadConfigTime, engine::Time::time());
   AdManager* ads = AdManager::Instance();
   ASSERT_TRUE(ads->firstAdConfig);
-  EXPECT_EQ(ads->firstAdConfig->appID, "kestrel-debug");  // the packaged ad network, read early
+  EXPECT_EQ(ads->firstAdConfig->appID, "kestrel-desktop");  // the packaged ad network, read early
   EXPECT_FALSE(ads->isInitialized());
   EXPECT_TRUE(logs_.Has("Start Load Config!"));
 

@@ -16,7 +16,7 @@ void Answer(httplib::Response& res, int status, const nlohmann::json& body) {
 
 }  // namespace
 
-void RegisterAdminProtocol(httplib::Server& server, ServerMode& mode, RequestLog& log) {
+void RegisterAdminProtocol(httplib::Server& server, ServerMode& mode, AdSwitchState& ads, RequestLog& log) {
   server.Get("/admin/mode", [&mode](const httplib::Request&, httplib::Response& res) {
     Answer(res, 200, ModeJson(mode));
   });
@@ -54,6 +54,23 @@ void RegisterAdminProtocol(httplib::Server& server, ServerMode& mode, RequestLog
 
   server.Get("/admin/log", [&log](const httplib::Request&, httplib::Response& res) {
     Answer(res, 200, log.Recent());
+  });
+
+  server.Get("/admin/ads", [&ads](const httplib::Request&, httplib::Response& res) {
+    Answer(res, 200, ads.Get().ToJson());
+  });
+
+  server.Post("/admin/ads", [&ads, &log](const httplib::Request& req, httplib::Response& res) {
+    std::string why;
+    const std::optional<engine::AdSwitch> next = engine::AdSwitch::Parse(req.body, ads.Get(), &why);
+    if (!next) {
+      Answer(res, 400, {{"error", why}});
+      log.Record("admin", req, res.status, "bad ad switch");
+      return;
+    }
+    ads.Set(*next);
+    Answer(res, 200, next->ToJson());
+    log.Record("admin", req, res.status, "ads " + next->ToJson().dump());
   });
 }
 

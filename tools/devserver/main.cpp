@@ -1,5 +1,6 @@
 // kestrel-devserver: local stand-in for the game's servers, on 127.0.0.1 only.
-// Protocols: configuration (config_protocol), administration (admin_protocol).
+// Protocols: configuration (config_protocol), administration (admin_protocol, with the desktop ad
+// network's switch).
 #include <httplib.h>
 #include <signal.h>
 
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ad_switch_state.h"
 #include "admin_protocol.h"
 #include "config_protocol.h"
 #include "request_log.h"
@@ -47,6 +49,9 @@ int main(int argc, char** argv) {
   std::string keyFile;
   std::string fail = "none";
   int slowMs = 0;
+  std::string adFill = "config";
+  int adErrorCode = engine::AdErrorCode::kNoFill;
+  int adLatencyMs = -1;
   app.add_option("--port", port, "TCP port on 127.0.0.1; 0 picks a free one")->check(CLI::Range(0, 65535));
   app.add_option("--config-file", configFile, "configuration group served by GET /config")->capture_default_str();
   auto* httpsFlag = app.add_flag("--https", https, "serve HTTPS (needs --cert and --key)");
@@ -56,6 +61,12 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"none", "500", "close"}));
   app.add_option("--slow-ms", slowMs, "delay every protocol answer by this many milliseconds")
       ->check(CLI::Range(0, 600000));
+  app.add_option("--ad-fill", adFill,
+                 "desktop ad network: config, always, never (no fill) or fail (with --ad-error-code)")
+      ->check(CLI::IsMember({"config", "always", "never", "fail"}));
+  app.add_option("--ad-error-code", adErrorCode, "error code of failed ad loads under --ad-fill fail");
+  app.add_option("--ad-latency-ms", adLatencyMs, "desktop ad network: load latency in milliseconds (-1: as configured)")
+      ->check(CLI::Range(-1, engine::AdSwitch::kMaxLatencyMs));
   CLI11_PARSE(app, argc, argv);
 
   if (https && (certFile.empty() || keyFile.empty())) {
@@ -86,8 +97,10 @@ int main(int argc, char** argv) {
   devserver::ServerMode mode;
   mode.Set(devserver::ParseFailMode(fail).value_or(devserver::FailMode::None), slowMs);
   devserver::RequestLog log;
+  devserver::AdSwitchState ads;
+  ads.Set({engine::AdSwitch::ParseFill(adFill).value_or(engine::AdFill::Config), adErrorCode, adLatencyMs});
   devserver::RegisterConfigProtocol(*server, {configFile, &mode, &log});
-  devserver::RegisterAdminProtocol(*server, mode, log);
+  devserver::RegisterAdminProtocol(*server, mode, ads, log);
   server->set_keep_alive_timeout(1);
 
   int bound = port;

@@ -1,0 +1,67 @@
+#include "engine/ads/ad_switch.h"
+
+#include <limits>
+
+#include "engine/ads/bounded_json.h"
+
+namespace engine {
+namespace {
+
+constexpr JsonLimits kSwitchLimits{AdSwitch::kMaxBytes, 4};
+
+}  // namespace
+
+std::optional<AdFill> AdSwitch::ParseFill(std::string_view name) {
+  if (name == "config") return AdFill::Config;
+  if (name == "always") return AdFill::Always;
+  if (name == "never") return AdFill::Never;
+  if (name == "fail") return AdFill::Fail;
+  return std::nullopt;
+}
+
+const char* AdSwitch::FillName(AdFill fill) {
+  switch (fill) {
+    case AdFill::Always:
+      return "always";
+    case AdFill::Never:
+      return "never";
+    case AdFill::Fail:
+      return "fail";
+    case AdFill::Config:
+      break;
+  }
+  return "config";
+}
+
+std::optional<AdSwitch> AdSwitch::Parse(std::string_view text, const AdSwitch& base, std::string* why) {
+  auto refuse = [why](std::string reason) -> std::optional<AdSwitch> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  std::optional<nlohmann::json> obj = ParseBoundedJson(text, kSwitchLimits, why);
+  if (!obj) return std::nullopt;
+  if (!obj->is_object()) return refuse("not a JSON object");
+  AdSwitch result = base;
+  if (const auto it = obj->find("fill"); it != obj->end()) {
+    const std::optional<AdFill> fill = it->is_string() ? ParseFill(it->get<std::string>()) : std::nullopt;
+    if (!fill) return refuse("\"fill\" must be \"config\", \"always\", \"never\" or \"fail\"");
+    result.fill = *fill;
+  }
+  if (const auto it = obj->find("errorCode"); it != obj->end()) {
+    const auto code = JsonIntegerIn(*it, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!code) return refuse("\"errorCode\" must be an integer");
+    result.errorCode = static_cast<int>(*code);
+  }
+  if (const auto it = obj->find("latencyMs"); it != obj->end()) {
+    const auto latency = JsonIntegerIn(*it, -1, kMaxLatencyMs);
+    if (!latency) return refuse("\"latencyMs\" must be an integer from -1 to " + std::to_string(kMaxLatencyMs));
+    result.latencyMs = static_cast<int>(*latency);
+  }
+  return result;
+}
+
+nlohmann::json AdSwitch::ToJson() const {
+  return {{"fill", FillName(fill)}, {"errorCode", errorCode}, {"latencyMs", latencyMs}};
+}
+
+}  // namespace engine
