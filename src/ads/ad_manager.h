@@ -15,6 +15,9 @@
 //   showBannerAd() / hideBanner()    remember whether a banner is wanted
 //   isInitialized()                  InitAd has run
 //   canShowRewardAd(trackingEvent)   a reward video can show now (false without an adapter chain)
+//   canShowInterstitialAd()          an interstitial can show now (false without an adapter chain)
+//   ShowRewardBasedVideoWithKey(listener, position), ShowInterstitialWithKey(listener, position)
+//                                    without an adapter chain nothing shows and the listener hears nothing
 #pragma once
 
 #include <functional>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "ads/ad_config.h"
+#include "ads/ad_show_listener.h"
 #include "config/i_game_config.h"
 #include "core/singleton_component.h"
 
@@ -50,6 +54,9 @@ class AdManager : public TovarGames::Singleton::SingletonComponent<AdManager> {
   bool isInitialized() const { return initialized_; }
   // No adapter chain is built in this version, so no reward video can show.
   bool canShowRewardAd(bool /*trackingEvent*/) const { return false; }
+  bool canShowInterstitialAd() const { return false; }
+  void ShowRewardBasedVideoWithKey(std::shared_ptr<AdShowListener> /*listener*/, const std::string& /*position*/) {}
+  void ShowInterstitialWithKey(std::shared_ptr<AdShowListener> /*listener*/, const std::string& /*position*/) {}
 
  private:
   bool initialized_ = false;

@@ -3,7 +3,7 @@
 #include "config/game_config_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "reward/red_envelope_manager.h"
+#include "scenes/red_canvas.h"
 #include "scenes/ui_builder.h"
 #include "ui/localization_lable.h"
 
@@ -23,9 +23,7 @@ void BuildLaunchObjects() {
 
   // The global instance manager keeps objects tagged "RedCanvas" when it starts, so this one
   // exists before the configuration object touches it.
-  engine::GameObject* red = engine::CreateObject("RedCanvas");
-  red->SetTag("RedCanvas");
-  red->AddComponent<tovar::RedEnvelopeManager>();
+  BuildRedCanvas();
 
   engine::GameObject* root = MakeCanvas("GameConfigManager", kCanvasSize, 0.5f, kCoverSortOrder);
   engine::GameObject* cover = MakeRect(root, "Mask", {0, 0, 0}, kCanvasSize);

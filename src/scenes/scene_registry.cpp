@@ -4,6 +4,7 @@
 
 #include "config/game_config_manager.h"
 #include "engine/core/runtime.h"
+#include "reward/net/error_report.h"
 #include "scenes/demo_scene.h"
 #include "scenes/launch_objects.h"
 #include "scenes/shooter_scene.h"
@@ -38,6 +39,7 @@ std::string KnownScenes() {
 }
 
 void Start(const std::string& path) {
+  TovarGames::Net::ErrorReport::DoSomething();
   engine::SceneManager::LoadSceneNow(path);
   if (path == kShooterScene) BuildLaunchObjects();
 }
