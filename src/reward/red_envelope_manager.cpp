@@ -517,6 +517,8 @@ void RedEnvelopeManager::OnSubInfoHandle() {
 
 void RedEnvelopeManager::ReceiveCashTrigger(GCBase& gcBase) {
   const auto& reply = dynamic_cast<GCCashTrigger&>(gcBase);
+  // A cash-out that took the whole balance leaves 0, which SetPlayerMoney alone would ignore.
+  if (reply.isCash && reply.surplusCash == 0.0f) engine::PlayerPrefs::SetFloat(PLAYER_MONEY_KEY(), 0.0f);
   SetPlayerMoney(reply.surplusCash, false);
   isHaveSub = false;
   const std::optional<PendingCashOut> sent = std::move(pendingCashOut_);

@@ -111,7 +111,10 @@ void RedEnvelopeManager::ChangeMaskState(bool state) {
     } else if (closeAction) {
       closeAction();
     }
-    if (paoMaDeng) paoMaDeng->StopShowTips();
+    if (paoMaDeng) {
+      paoMaDeng->StopShowTips();
+      SetActive(paoMaDeng->obj, false);
+    }
   }
   SetActive(mask, state);
 }

@@ -39,6 +39,10 @@ constexpr Color kMaskColour{0.0f, 0.0f, 0.0f, 0.72f};
 constexpr Vec2 kMaskSize{2400.0f, 3600.0f};
 // Tips are laid out in the units of a 1080-wide screen, scaled to the canvas.
 constexpr float kTipsScale = 640.0f / 1080.0f;
+// The wait-open description is laid out larger and drawn at this scale.
+constexpr float kDescScale = 0.76f;
+// Popups dim what lies behind them.
+constexpr Color kLayerColour{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr int kNameLimit = 20;
 constexpr int kAccountLimit = 40;
 constexpr int kPhoneLimit = 11;
@@ -108,7 +112,7 @@ struct Builder {
 
   // A full-screen layer that blocks the pointer, holding a popup panel as its first child.
   static GameObject* Layer(GameObject* root, const std::string& name) {
-    engine::Image* layer = MakeImage(root, name, {}, kMaskSize, kClear);
+    engine::Image* layer = MakeImage(root, name, {}, kMaskSize, kLayerColour);
     layer->raycastTarget = true;
     return layer->gameObject();
   }
@@ -140,9 +144,14 @@ struct Builder {
     manager->waitOpen = screen;
     Picture(screen, "Glow", {0, 60, 0}, {760, 760}, "glow", {1, 1, 1, 0.7f});
     Picture(screen, "Envelope", {}, {520, 760}, "envelope");
-    manager->abroadWaitOpenTitle = Label(screen, "Title", "", 52, kCream, {0, 270, 0}, {460, 80}, true);
-    engine::Text* desc = Label(screen, "Desc", "", 36, kCream, {0, 170, 0}, {470, 330});
-    desc->lineSpacing = 1.1f;
+    engine::Text* title = Label(screen, "Title", "", 52, kCream, {0, 280, 0}, {440, 80}, true);
+    title->resizeTextForBestFit = true;
+    title->resizeTextMinSize = 24;
+    title->resizeTextMaxSize = 52;
+    manager->abroadWaitOpenTitle = title;
+    // The newcomer text sets its own sizes (up to 84); it is drawn at kDescScale.
+    engine::Text* desc = Label(screen, "Desc", "", 40, kCream, {0, 176, 0}, {600, 380});
+    desc->transform().localScale = {kDescScale, kDescScale, 1.0f};
     manager->waitOpenDesc = desc;
 
     engine::Button* open = SpriteButton(screen, "Open", {0, -70, 0}, {200, 200}, "openButton", "開", 84, kDarkRed, "redOpen", {});
@@ -220,7 +229,8 @@ struct Builder {
   }
 
   engine::InputField* Input(GameObject* panel, const std::string& name, float y, const std::string& caption,
-                            const std::string& captionKey, int limit, engine::InputContentType type) const {
+                            const std::string& captionKey, const std::string& prompt, int limit,
+                            engine::InputContentType type) const {
     FixedLabel(panel, name + "Label", caption, 26, kBrown, {-150, y + 56, 0}, {160, 36}, captionKey)->alignment =
         engine::TextAnchor::MiddleLeft;
     engine::Image* box = MakeImage(panel, name, {0, y, 0}, {440, 84}, Color::white(), std::string(kSprites) + "inputField");
@@ -228,7 +238,7 @@ struct Builder {
     engine::Text* text = Label(box->gameObject(), "Text", "", 30, kInk, {0, 0, 0}, {400, 70});
     text->alignment = engine::TextAnchor::MiddleLeft;
     text->richText = false;
-    engine::Text* placeholder = Label(box->gameObject(), "Placeholder", caption, 28, kHint, {0, 0, 0}, {400, 70});
+    engine::Text* placeholder = Label(box->gameObject(), "Placeholder", prompt, 28, kHint, {0, 0, 0}, {400, 70});
     placeholder->alignment = engine::TextAnchor::MiddleLeft;
     manager->abroadLabels.emplace_back(placeholder, captionKey);
     field->textComponent = text;
@@ -246,9 +256,12 @@ struct Builder {
     FixedLabel(panel, "Header", "提现", 36, kCream, {0, 261, 0}, {440, 60}, "redCashForm", true);
     CloseButton(panel, {236, 262, 0}, Call(&RedEnvelopeManager::CloseInfo));
     manager->fillInfoCashTips = Label(panel, "CashTips", "", 28, kAmountRed, {0, 178, 0}, {480, 44}, true);
-    manager->nameInput = Input(panel, "Name", 80, "姓名", "redName", kNameLimit, engine::InputContentType::Standard);
-    manager->acountInput = Input(panel, "Account", -46, "支付宝账号", "redAccount", kAccountLimit, engine::InputContentType::Standard);
-    manager->phoneInput = Input(panel, "Phone", -172, "手机号", "redPhone", kPhoneLimit, engine::InputContentType::IntegerNumber);
+    manager->nameInput =
+        Input(panel, "Name", 80, "姓名", "redName", "请输入真实姓名", kNameLimit, engine::InputContentType::Standard);
+    manager->acountInput = Input(panel, "Account", -46, "支付宝账号", "redAccount", "请输入支付宝账号", kAccountLimit,
+                                 engine::InputContentType::Standard);
+    manager->phoneInput = Input(panel, "Phone", -172, "手机号", "redPhone", "请输入11位手机号", kPhoneLimit,
+                                engine::InputContentType::IntegerNumber);
     SpriteButton(panel, "Submit", {0, -262, 0}, {300, 84}, "goldButton", "提交", 34, kDarkRed, "redSubmit",
                  Call(&RedEnvelopeManager::OnSubInfoHandle));
   }
@@ -285,11 +298,11 @@ struct Builder {
     manager->_tipsFather = MakeImage(tips, "Background", {}, {TipsManager::kWidth, TipsManager::kBaseHeight},
                                      {0.0f, 0.0f, 0.0f, 0.0f});
     manager->_tipsFather->raycastTarget = false;
-    manager->_tips = Label(manager->_tipsFather->gameObject(), "Text", "", 40, Color::white(), {},
+    manager->_tips = Label(manager->_tipsFather->gameObject(), "Text", "", 44, Color::white(), {},
                            {TipsManager::kWidth - 40, TipsManager::kBaseHeight - 16});
     manager->_tips->resizeTextForBestFit = true;
     manager->_tips->resizeTextMinSize = 16;
-    manager->_tips->resizeTextMaxSize = 40;
+    manager->_tips->resizeTextMaxSize = 44;
   }
 };
 

@@ -15,6 +15,9 @@ namespace {
 
 // Zero bytes after the JSON text of a reward request.
 constexpr std::int64_t kBodyTrailerBytes = 4;
+// Statuses from here on (redirects are not followed for a POST, client and server errors) fail
+// a reward request.
+constexpr int kFirstErrorStatus = 300;
 
 }  // namespace
 
@@ -45,18 +48,22 @@ bool NetworkManager::SendMessage(const std::string& serverURL, const std::string
   engine::Log::Info("Send====" + type);
   // Replies and failures count only for the queue they were sent for.
   std::weak_ptr<MessageBuffer> queue = messsageBuffer;
-  auto request = std::make_shared<HTTPRequest>(serverURL, "POST", timeout, [queue, type](const HTTPResponse& response) {
+  const auto reportFailure = [queue] {
+    MainThreadDispatcher::Enqueue([queue] {
+      NetworkManager* self = Instance();
+      if (!queue.expired() && self->messsageBuffer == queue.lock()) self->ErrorCallBack();
+    });
+  };
+  auto request = std::make_shared<HTTPRequest>(serverURL, "POST", timeout,
+                                               [queue, type, reportFailure](const HTTPResponse& response) {
+    // A server error is a failed request too (the client's hook hears only transport failures).
+    if (response.StatusCode() >= kFirstErrorStatus) reportFailure();
     std::optional<Bytes> bytes = response.GetResponseBytes();
     MainThreadDispatcher::Enqueue([queue, type, bytes = std::move(bytes)] {
       if (std::shared_ptr<MessageBuffer> buffer = queue.lock()) buffer->DecodeMsg(bytes, type);
     });
   });
-  request->SetFailureHook([queue] {
-    MainThreadDispatcher::Enqueue([queue] {
-      NetworkManager* self = Instance();
-      if (!queue.expired() && self->messsageBuffer == queue.lock()) self->ErrorCallBack();
-    });
-  });
+  request->SetFailureHook(reportFailure);
   const std::string package = RedEnvelopeManager::Instance ? RedEnvelopeManager::Instance->GetFakerPackName()
                                                            : engine::AppInfo::identifier();
   request->AddHeader("gamePackage", package);

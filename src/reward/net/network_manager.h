@@ -8,9 +8,9 @@
 //                                         thread with the headers "gamePackage" (the reported
 //                                         package name) and "deviceudid" (GetUDID()); the reply
 //                                         body is queued under type on the main thread at the
-//                                         earliest the next frame. A failure (status -1) posts
-//                                         ErrorCallBack(); any other reply without a body queues
-//                                         nothing. false (logged) before Init. extraHeaders
+//                                         earliest the next frame. A failure (status -1) or an
+//                                         error status (300 and up) posts ErrorCallBack(); a
+//                                         reply without a body queues nothing. false (logged) before Init. extraHeaders
 //                                         are sent too (the cash-out's request id).
 //   HasBufferedMessage(), GetBufferedMessage()   the reply queue
 //   GetUDID()                             the stored "__CommonUtils_UDID___", else a new
