@@ -243,11 +243,7 @@ bool RedEnvelopeManager::RouteOneMessage() {
   if (text.find(kTipsMarker) != std::string::npos) {
     const std::string afterPrefix = text.substr(RedTexts::FirstCharacters(text, kTipPrefixCharacters).size());
     if (!afterPrefix.empty()) ShowTip(RedTexts::FirstCharacters(afterPrefix, kMaxTipCharacters));
-    // A cash-out answered by a tip is over: the form may be sent again.
-    if (kind == ReceiveTypeOf<CGCashTrigger>()) {
-      isHaveSub = false;
-      pendingCashOut_.reset();
-    }
+    EndCashOutWithoutAnswer(kind);
     return true;
   }
   try {
@@ -257,8 +253,15 @@ bool RedEnvelopeManager::RouteOneMessage() {
   } catch (const std::exception& e) {
     engine::Log::Error("捕获到消息错误,类型为:" + kind);
     engine::Log::Error(RedTexts::ForLog(e.what()));
+    EndCashOutWithoutAnswer(kind);
   }
   return true;
+}
+
+void RedEnvelopeManager::EndCashOutWithoutAnswer(const std::string& kind) {
+  // The cash-out's reply came as a tip or could not be read: the form may be sent again, and
+  // a retry of the same form keeps its request id in case the server did pay it.
+  if (kind == ReceiveTypeOf<CGCashTrigger>()) isHaveSub = false;
 }
 
 // --- requests ---

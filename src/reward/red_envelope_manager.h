@@ -34,8 +34,9 @@
 // Replies (registered by kind right after each send; one handler per kind)
 //   LoginHandle, ReceiveLookAD, ReceiveGCCash, ReceiveCashTrigger, ReceiveCashRecord
 //   A reply text containing "TIPS" is shown as a tip from its sixth character on (at most
-//   kMaxTipCharacters) and runs no handler; a tip answering a cash-out ends that cash-out.
-//   Decoding and handler errors log "捕获到消息错误,类型为:" + kind and the reason (shortened).
+//   kMaxTipCharacters) and runs no handler. Decoding and handler errors log
+//   "捕获到消息错误,类型为:" + kind and the reason (shortened). A cash-out answered by a tip or by
+//   a reply that cannot be read ends (the form can be sent again).
 //   Amounts outside [0, kMaxBalance], ids <= 0 and limits outside (0, kMaxCashLimit] are ignored.
 //
 // Screens (scene references, all optional: a manager without them still runs its logic) and
@@ -270,6 +271,7 @@ class RedEnvelopeManager : public engine::Behaviour<RedEnvelopeManager> {
   void SetActive(engine::GameObject* obj, bool active);
   void SetBalanceLine(const std::string& text, engine::Vec3 position);
   void ShowTip(const std::string& text);
+  void EndCashOutWithoutAnswer(const std::string& kind);
   void ShowCashOutResultTexts();
   engine::Routine CountUp(engine::Text* text, float from, float target, float duration);
   const RedPacketConfig& Config() const;
