@@ -39,6 +39,9 @@ constexpr Color kMaskColour{0.0f, 0.0f, 0.0f, 0.72f};
 constexpr Vec2 kMaskSize{2400.0f, 3600.0f};
 // Tips are laid out in the units of a 1080-wide screen, scaled to the canvas.
 constexpr float kTipsScale = 640.0f / 1080.0f;
+// The widget's place (canvas units) and size.
+constexpr float kWidgetY = 482.0f;
+constexpr float kWidgetScale = 0.8f;
 // The wait-open description is laid out larger and drawn at this scale.
 constexpr float kDescScale = 0.76f;
 // Popups dim what lies behind them.
@@ -119,10 +122,12 @@ struct Builder {
 
   void Widget(GameObject* root) const {
     GameObject* widget = MakeRect(root, "RedPacket", {}, kCanvasSize);
-    GameObject* parent = MakeRect(widget, "Parent", {-218, -452, 0}, {240, 140});
+    // Between the score and the best score, clear of the board and of the launch area below.
+    GameObject* parent = MakeRect(widget, "Parent", {0, kWidgetY, 0}, {240, 140});
+    parent->transform.localScale = {kWidgetScale, kWidgetScale, 1.0f};
     manager->RedEnvelope = widget;
 
-    engine::Button* getAd = MakeButton(parent, "GetAD", "", {-40, 0, 0}, {112, 136}, kClear, Call(&RedEnvelopeManager::GetADHandler));
+    engine::Button* getAd = MakeButton(parent, "GetAD", "", {0, 0, 0}, {112, 136}, kClear, Call(&RedEnvelopeManager::GetADHandler));
     engine::Image* icon = Picture(getAd->gameObject(), "Icon", {}, {112, 136}, "widgetEnvelope");
     getAd->targetGraphic = engine::Ref<engine::Graphic>(icon);
     manager->getAD = getAd->gameObject();

@@ -8,7 +8,7 @@
 //   scenes::kRedCanvasSortOrder   above the game's panels, below the loading cover
 //
 // Layout (canvas units, the screen's centre is 0, 0):
-//   RedPacket/Parent/GetAD, GetCash   the widget, bottom left beside the launch area
+//   RedPacket/Parent/GetAD, GetCash   the widget, top centre between the score and the best score
 //   Mask                               full screen, dark
 //   WaitOpen, HaveOpen                 the envelope cards in the middle
 //   CashTips, FillInfo, SubInfo, CashRecord   panels above the opened card
