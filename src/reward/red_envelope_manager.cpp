@@ -390,10 +390,9 @@ void RedEnvelopeManager::CloseRedEnvelope() {
   const RedPacketConfig& config = Config();
   engine::Ref<RedEnvelopeManager> self(this);
   if (haveOpen && haveOpen->activeSelf()) {
-    ObjShowAnim(haveOpen, false).OnComplete([self] {
+    PopOut(haveOpen, [self] {
       RedEnvelopeManager* manager = self.get();
       if (!manager) return;
-      manager->haveOpen->SetActive(false);
       manager->ChangeMaskState(false);
       if (manager->isHaveGetRedPacket && manager->Config().showGetEffect) {
         manager->DebugLog("显示红包领取特效");
@@ -403,11 +402,8 @@ void RedEnvelopeManager::CloseRedEnvelope() {
     });
   }
   if (waitOpen && waitOpen->activeSelf()) {
-    ObjShowAnim(waitOpen, false).OnComplete([self] {
-      RedEnvelopeManager* manager = self.get();
-      if (!manager) return;
-      manager->waitOpen->SetActive(false);
-      manager->ChangeMaskState(false);
+    PopOut(waitOpen, [self] {
+      if (RedEnvelopeManager* manager = self.get()) manager->ChangeMaskState(false);
     });
     const int closes = RedPacketCloseCount() + 1;
     SetRedPacketCloseCount(closes);

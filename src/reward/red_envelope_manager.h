@@ -237,6 +237,8 @@ class RedEnvelopeManager : public engine::Behaviour<RedEnvelopeManager> {
 
   // --- screens ---
   engine::Tween ObjShowAnim(engine::GameObject* obj, bool state);
+  // Pops obj out, deactivates it when done, then runs then.
+  engine::Tween PopOut(engine::GameObject* obj, std::function<void()> then = {});
   void RefreshState();
   void RefreshWaitOpenDesc();
   void SetCashLimit(int limit);

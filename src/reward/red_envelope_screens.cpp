@@ -76,6 +76,13 @@ void RedEnvelopeManager::BuildAnimations() {
   }
 }
 
+engine::Tween RedEnvelopeManager::PopOut(engine::GameObject* obj, std::function<void()> then) {
+  return ObjShowAnim(obj, false).OnComplete([ref = engine::ObjectRef(obj), then = std::move(then)] {
+    if (engine::GameObject* hidden = ref.get()) hidden->SetActive(false);
+    if (then) then();
+  });
+}
+
 engine::Tween RedEnvelopeManager::ObjShowAnim(engine::GameObject* obj, bool state) {
   if (!obj) return {};
   // A new pop replaces a running one (its completion does not run).
@@ -90,27 +97,25 @@ engine::Tween RedEnvelopeManager::ObjShowAnim(engine::GameObject* obj, bool stat
 }
 
 void RedEnvelopeManager::ChangeMaskState(bool state) {
+  // The one-shot callback (forgotten once run), else the persistent one.
+  const auto notify = [](std::function<void()>& oneShot, const std::function<void()>& persistent) {
+    if (oneShot) {
+      std::function<void()> action = std::move(oneShot);
+      oneShot = nullptr;
+      action();
+    } else if (persistent) {
+      persistent();
+    }
+  };
   const bool up = MaskActiveself();
   if (state && !up) {
-    if (checkRedPacketOpenAction) {
-      auto action = std::move(checkRedPacketOpenAction);
-      checkRedPacketOpenAction = nullptr;
-      action();
-    } else if (openAction) {
-      openAction();
-    }
+    notify(checkRedPacketOpenAction, openAction);
     if (paoMaDeng) {
       paoMaDeng->cashLimit = cashLimit;
       paoMaDeng->StartShowTips();
     }
   } else if (!state && up) {
-    if (checkRedPacketCloseAction) {
-      auto action = std::move(checkRedPacketCloseAction);
-      checkRedPacketCloseAction = nullptr;
-      action();
-    } else if (closeAction) {
-      closeAction();
-    }
+    notify(checkRedPacketCloseAction, closeAction);
     if (paoMaDeng) {
       paoMaDeng->StopShowTips();
       SetActive(paoMaDeng->obj, false);
@@ -243,11 +248,7 @@ void RedEnvelopeManager::ShowCashOutResultTexts() {
 void RedEnvelopeManager::ShowHaveOpen(float moneyNum) {
   if (iconShake_) iconShake_.Pause();
   ChangeMaskState(true);
-  if (waitOpen && waitOpen->activeSelf()) {
-    ObjShowAnim(waitOpen, false).OnComplete([ref = engine::ObjectRef(waitOpen)] {
-      if (engine::GameObject* obj = ref.get()) obj->SetActive(false);
-    });
-  }
+  if (waitOpen && waitOpen->activeSelf()) PopOut(waitOpen);
   ObjShowAnim(haveOpen, true);
   // The opened screen always carries its own title (a balance view may have changed it).
   if (haveOpenTitle) haveOpenTitle->SetText(isAbroad ? RedTexts::Get("gongxi") : kOpenedTitle);
@@ -340,7 +341,7 @@ void RedEnvelopeManager::CloseCashTips() {
     cashTips->SetActive(false);
     return;
   }
-  ObjShowAnim(cashTips->GetChild(0), false).OnComplete([ref = engine::ObjectRef(cashTips)] {
+  PopOut(cashTips->GetChild(0), [ref = engine::ObjectRef(cashTips)] {
     if (engine::GameObject* obj = ref.get()) obj->SetActive(false);
   });
 }
@@ -350,12 +351,8 @@ void RedEnvelopeManager::ShowFillInfo() { ObjShowAnim(fillInfo, true); }
 void RedEnvelopeManager::ShowSubInfo() { ObjShowAnim(SubInfo, true); }
 
 void RedEnvelopeManager::CloseInfo() {
-  for (engine::GameObject* panel : {fillInfo, SubInfo}) {
-    if (!panel || !panel->activeSelf()) continue;
-    ObjShowAnim(panel, false).OnComplete([ref = engine::ObjectRef(panel)] {
-      if (engine::GameObject* obj = ref.get()) obj->SetActive(false);
-    });
-  }
+  for (engine::GameObject* panel : {fillInfo, SubInfo})
+    if (panel && panel->activeSelf()) PopOut(panel);
   if (cashRecord && cashRecord->activeSelf()) CloseCashRecord();
 }
 
@@ -368,10 +365,7 @@ void RedEnvelopeManager::OpenCashRecord() {
 }
 
 void RedEnvelopeManager::CloseCashRecord() {
-  if (!cashRecord) return;
-  ObjShowAnim(cashRecord, false).OnComplete([ref = engine::ObjectRef(cashRecord)] {
-    if (engine::GameObject* obj = ref.get()) obj->SetActive(false);
-  });
+  if (cashRecord) PopOut(cashRecord);
 }
 
 }  // namespace tovar

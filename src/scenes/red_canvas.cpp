@@ -199,6 +199,11 @@ struct Builder {
     CloseButton(screen, {250, 430, 0}, Call(&RedEnvelopeManager::CloseRedEnvelope));
   }
 
+  // The red "知道了" button of a popup.
+  void OkButton(GameObject* panel, float y, Vec2 size, int fontSize, void (RedEnvelopeManager::*handler)()) const {
+    SpriteButton(panel, "Ok", {0, y, 0}, size, "redButton", "知道了", fontSize, Color::white(), "redOk", Call(handler));
+  }
+
   static GameObject* Popup(GameObject* layer, const std::string& title, const std::string& titleKey, Builder const& b) {
     GameObject* panel = Picture(layer, "Panel", {0, 40, 0}, {520, 400}, "popup")->gameObject();
     panel->GetComponent<engine::Image>()->raycastTarget = true;
@@ -211,16 +216,14 @@ struct Builder {
     manager->cashTips = tips;
     GameObject* tipsPanel = Popup(tips, "温馨提示", "redNotice", *this);
     manager->cashNoEnoughTips = Label(tipsPanel, "Text", "", 32, kInk, {0, 20, 0}, {440, 140});
-    SpriteButton(tipsPanel, "Ok", {0, -120, 0}, {260, 80}, "redButton", "知道了", 32, Color::white(), "redOk",
-                 Call(&RedEnvelopeManager::CloseCashTips));
+    OkButton(tipsPanel, -120, {260, 80}, 32, &RedEnvelopeManager::CloseCashTips);
 
     GameObject* sub = Layer(root, "SubInfo");
     manager->SubInfo = sub;
     GameObject* subPanel = Popup(sub, "提现申请已提交", "redSubmitted", *this);
     manager->acountText = Label(subPanel, "Account", "", 30, kInk, {0, 60, 0}, {440, 50});
     manager->idText = Label(subPanel, "Id", "", 26, kHint, {0, 0, 0}, {440, 44});
-    SpriteButton(subPanel, "Ok", {0, -120, 0}, {260, 80}, "redButton", "知道了", 32, Color::white(), "redOk",
-                 Call(&RedEnvelopeManager::CloseInfo));
+    OkButton(subPanel, -120, {260, 80}, 32, &RedEnvelopeManager::CloseInfo);
 
     GameObject* record = Layer(root, "CashRecord");
     manager->cashRecord = record;
@@ -229,8 +232,7 @@ struct Builder {
     manager->recordDate = Label(recordPanel, "Date", "", 28, kInk, {0, 34, 0}, {460, 44});
     manager->recordCashNum = Label(recordPanel, "Amount", "", 28, kInk, {0, -14, 0}, {460, 44});
     manager->recordInfoCashLimitTips = Label(recordPanel, "Limit", "", 24, kHint, {0, -58, 0}, {460, 40});
-    SpriteButton(recordPanel, "Ok", {0, -130, 0}, {240, 72}, "redButton", "知道了", 30, Color::white(), "redOk",
-                 Call(&RedEnvelopeManager::CloseCashRecord));
+    OkButton(recordPanel, -130, {240, 72}, 30, &RedEnvelopeManager::CloseCashRecord);
   }
 
   engine::InputField* Input(GameObject* panel, const std::string& name, float y, const std::string& caption,

@@ -2,7 +2,6 @@
 // opening, balance, cash-out at the limit, records, the ledger across a restart, and every way
 // a reply can go wrong.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <optional>
@@ -30,16 +29,8 @@ using testing_support::DevServer;
 
 // One number from the devserver's ledger.
 long long LedgerCount(const std::string& dataDir, const std::string& sql) {
-  sqlite3* db = nullptr;
-  long long value = -1;
-  if (sqlite3_open_v2((dataDir + "/ledger.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-      value = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return value;
+  const std::string value = LedgerValue(dataDir, sql);
+  return value.empty() ? -1 : std::stoll(value);
 }
 
 engine::HttpResponse Post(const std::string& url, const std::string& body,

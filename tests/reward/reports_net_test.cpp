@@ -2,13 +2,9 @@
 // codes, the failure hook, the reply bound; event, login and error reports reaching the
 // development server and `kestrel-devserver events` listing them.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -135,30 +131,10 @@ class ReportServer : public ::testing::Test {
     engine::HttpClient::SetCaBundle("");
   }
   long long Reports(const std::string& kind) {
-    sqlite3* db = nullptr;
-    long long count = -1;
-    if (sqlite3_open_v2((server_.dataDir() + "/ledger.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* stmt = nullptr;
-      sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM reports WHERE kind = ?1", -1, &stmt, nullptr);
-      sqlite3_bind_text(stmt, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(stmt) == SQLITE_ROW) count = sqlite3_column_int64(stmt, 0);
-      sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return count;
+    return std::stoll(LedgerValue(server_.dataDir(), "SELECT COUNT(*) FROM reports WHERE kind = ?1", kind));
   }
   std::string LastErrorText() {
-    sqlite3* db = nullptr;
-    std::string text;
-    if (sqlite3_open_v2((server_.dataDir() + "/ledger.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* stmt = nullptr;
-      sqlite3_prepare_v2(db, "SELECT body FROM reports WHERE kind = 'error' ORDER BY id DESC LIMIT 1", -1, &stmt, nullptr);
-      if (sqlite3_step(stmt) == SQLITE_ROW)
-        text.assign(reinterpret_cast<const char*>(sqlite3_column_blob(stmt, 0)), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-      sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return text;
+    return LedgerValue(server_.dataDir(), "SELECT body FROM reports WHERE kind = 'error' ORDER BY id DESC LIMIT 1");
   }
   bool WaitFor(const std::function<bool()>& done) { return world_.Until(done, 10.0); }
   std::string Listing(const std::string& extra = "") {

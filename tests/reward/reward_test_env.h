@@ -12,7 +12,11 @@
 //   world.Until(done, seconds)          frames until done() or that much real time
 //   world.Tip()                         the tip text showing now ("" when none)
 //   reward_test::Kind<CGLogin>()        "tovar.GCLogin"
+//   reward_test::LedgerValue(dataDir, sql, text)   the first column of the first row of a query
+//                                       of the devserver's ledger ("" when there is none)
 #pragma once
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <functional>
@@ -43,6 +47,23 @@ inline tovar::RedPacketConfig Config(const nlohmann::json& overrides = nlohmann:
   tovar::RedPacketConfig config;
   config.FromJson(obj);
   return config;
+}
+
+inline std::string LedgerValue(const std::string& dataDir, const std::string& sql, const std::string& text = "") {
+  sqlite3* db = nullptr;
+  std::string value;
+  if (sqlite3_open_v2((dataDir + "/ledger.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+      if (!text.empty()) sqlite3_bind_text(stmt, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_blob(stmt, 0))
+        value.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                     static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
 }
 
 template <class Request>
