@@ -83,7 +83,8 @@ int ListEvents(const std::string& dataDir, const std::string& since) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"kestrel-devserver: configuration server for Kestrel development and tests (127.0.0.1 only)"};
+  CLI::App app{"kestrel-devserver: configuration, reward and report servers for Kestrel development and tests "
+               "(127.0.0.1 only)"};
   int port = 8765;
   std::string configFile = std::string(KESTREL_ASSETS_DIR) + "/Configs/GameConfig/GameConfig.json";
   bool https = false;
