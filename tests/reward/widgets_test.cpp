@@ -46,10 +46,10 @@ TEST(TipToast, AShowingTipDropsTheNextOneAndGrowsForLongTexts) {
   EXPECT_EQ(tips->_tipsFather->transform().sizeDelta, (engine::Vec2{900, 200}));
 
   // A second toast destroys itself.
-  engine::GameObject* other = engine::CreateObject("OtherTips");
+  engine::ObjectRef other(engine::CreateObject("OtherTips"));
   other->AddComponent<TipsManager>();
   world.game().Frames(1);
-  EXPECT_TRUE(other->destroyed());
+  EXPECT_TRUE(other.expired());
   EXPECT_EQ(TipsManager::instance, tips);
 }
 
