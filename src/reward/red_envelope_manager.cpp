@@ -22,7 +22,6 @@
 #include "reward/red_texts.h"
 #include "reward/reply_types.h"
 #include "reward/ui/tips_manager.h"
-#include "ui/localization.h"
 
 namespace tovar {
 namespace {
@@ -96,7 +95,7 @@ void RedEnvelopeManager::Awake() {
   if (getPacketEffectText) effectTextPosition_ = getPacketEffectText->transform().localPosition;
   SetActive(getPacketEffectObj, false);
   SetActive(getPacketEffectText ? getPacketEffectText->gameObject() : nullptr, false);
-  isCN = Localization::IsChineseSystemLanguage() || engine::AppInfo::systemLanguage() == "ChineseTraditional";
+  isCN = RedTexts::IsChineseSystem();
   ApplyShow();
 }
 

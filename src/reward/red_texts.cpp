@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/app/app_info.h"
 #include "ui/language_localization_manager.h"
 #include "ui/localization.h"
 
@@ -47,6 +48,10 @@ std::string FirstCharacters(std::string_view text, std::size_t count) {
     while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
   }
   return std::string(text.substr(0, at));
+}
+
+bool IsChineseSystem() {
+  return Localization::IsChineseSystemLanguage() || engine::AppInfo::systemLanguage() == "ChineseTraditional";
 }
 
 std::string ForLog(std::string_view text) {

@@ -8,6 +8,7 @@
 //   RedTexts::TwoDecimals(x)          "12.70"
 //   RedTexts::FirstCharacters(s, n)   the first n characters (code points) of s
 //   RedTexts::ForLog(s)               s, or its first kLoggedCharacters characters and its length
+//   RedTexts::IsChineseSystem()       the system language is Chinese (simplified or traditional)
 #pragma once
 
 #include <cstddef>
@@ -27,5 +28,6 @@ std::string Shortest(float value);
 std::string TwoDecimals(float value);
 std::string FirstCharacters(std::string_view text, std::size_t count);
 std::string ForLog(std::string_view text);
+bool IsChineseSystem();
 
 }  // namespace tovar::RedTexts

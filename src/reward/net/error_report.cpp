@@ -83,7 +83,11 @@ void ErrorReport::AddError(const std::string& condition, const std::string& stac
   engine::Log::Info("错误日志汇报:" + text);
   const std::string base = ServerSettings::Get().errorReportUrl;
   if (base.empty()) return;
-  HttpReport::HttpPost(base + kPath, Bytes(text.begin(), text.end()), timeOut);
+  HttpPost(base + kPath, Bytes(text.begin(), text.end()), timeOut);
+}
+
+void ErrorReport::HttpPost(const std::string& url, const std::vector<std::uint8_t>& payload, int timeOutMs) {
+  HttpReport::HttpPost(url, payload, timeOutMs);
 }
 
 std::string ErrorReport::ReportText(const std::string& condition, const std::string& stackTrace) {

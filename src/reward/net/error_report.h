@@ -17,7 +17,9 @@
 #pragma once
 
 #include <map>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace TovarGames::Net {
 
@@ -31,6 +33,8 @@ class ErrorReport {
   static void AddError(const std::string& condition, const std::string& stackTrace);
   static void AddError(const std::string& condition, const std::string& stackTrace, double now);
   static std::string ReportText(const std::string& condition, const std::string& stackTrace);
+  // The framed fire-and-forget POST (HttpReport::HttpPost).
+  static void HttpPost(const std::string& url, const std::vector<std::uint8_t>& payload, int timeOutMs);
   static void Reset();
 
   static inline double lastPostTime = -1e300;            // seconds (steady clock) of the last error seen
