@@ -39,6 +39,9 @@ constexpr Color kMaskColour{0.0f, 0.0f, 0.0f, 0.72f};
 constexpr Vec2 kMaskSize{2400.0f, 3600.0f};
 // Tips are laid out in the units of a 1080-wide screen, scaled to the canvas.
 constexpr float kTipsScale = 640.0f / 1080.0f;
+// The payment strip: five icons side by side.
+constexpr int kPayIcons = 5;
+constexpr float kPayIconStep = 88.0f;
 // The widget's place (canvas units) and size.
 constexpr float kWidgetY = 482.0f;
 constexpr float kWidgetScale = 0.8f;
@@ -172,9 +175,10 @@ struct Builder {
     // Overseas: the payment strip between the seal and the links.
     GameObject* strip = MakeRect(screen, "PayStrip", {-220, -215, 0}, {440, 72});
     strip->transform.pivot = {0.0f, 0.5f};
-    for (int i = 0; i < 5; ++i)
-    MakeImage(strip, "Icon" + std::to_string(i), {88.0f * static_cast<float>(i) + 44, 0, 0}, {64, 64}, Color::white())
-        ->raycastTarget = false;
+    for (int i = 0; i < kPayIcons; ++i) {
+    const Vec3 at{kPayIconStep * static_cast<float>(i) + kPayIconStep / 2, 0, 0};
+    MakeImage(strip, "Icon" + std::to_string(i), at, {64, 64}, Color::white())->raycastTarget = false;
+  }
     strip->AddComponent<tovar::Red1IconMove>();
     strip->SetActive(false);
     manager->abroadPayStrip = strip;
