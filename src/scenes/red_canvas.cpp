@@ -164,6 +164,12 @@ struct Builder {
 
     engine::Button* open = SpriteButton(screen, "Open", {0, -70, 0}, {200, 200}, "openButton", "開", 84, kDarkRed, "redOpen", {});
     manager->waitOpenClickButton = open->gameObject();
+    // Longer words of other languages shrink to fit the seal.
+    auto* seal = open->gameObject()->Find("Text")->GetComponent<engine::Text>();
+    seal->transform().sizeDelta = {150, 110};
+    seal->resizeTextForBestFit = true;
+    seal->resizeTextMinSize = 24;
+    seal->resizeTextMaxSize = 84;
 
     manager->waitOpenClose = CloseButton(screen, {232, 352, 0}, Call(&RedEnvelopeManager::CloseRedEnvelope))->gameObject();
     manager->winnerUrlBtn =

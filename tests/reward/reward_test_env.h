@@ -29,6 +29,7 @@
 #include "config/game_config_helper.h"
 #include "engine/host/desktop_host.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "reward/cg_base.h"
 #include "reward/net/error_report.h"
@@ -110,6 +111,7 @@ class RewardWorld {
     if (!tips) return;
     engine::DOTween::Kill(tips->gameObject());
     tips->_tipIsPlaying = false;
+    if (tips->_tipsFather) tips->_tipsFather->gameObject()->SetActive(false);
   }
 
   void Feed(const std::string& kind, const std::string& text) {
