@@ -13,6 +13,7 @@
 #include "engine/host/desktop_host.h"
 #include "engine/input/input_script.h"
 #include "engine/log/log.h"
+#include "engine/net/http_client.h"
 #include "engine/render/renderer.h"
 #include "scenes/scene_registry.h"
 
@@ -34,6 +35,7 @@ struct Options {
   int width = engine::kDefaultScreenWidth;
   int height = engine::kDefaultScreenHeight;
   bool notifications = false;
+  std::string caFile;
 };
 
 }  // namespace
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
   cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(kMinWindowSide, kMaxWindowSide));
   cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(kMinWindowSide, kMaxWindowSide));
   cli.add_flag("--notifications", opt.notifications, "List the local-notification schedule and exit");
+  cli.add_option("--ca-file", opt.caFile, "Trust only this CA (PEM) for HTTPS, e.g. the devserver's <data>/tls/ca.pem")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(cli, argc, argv);
 
   if (opt.notifications) return engine::PrintNotificationSchedule(opt.dataDir, std::cout);
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
   eo.dataDir = opt.dataDir;
   eo.seed = opt.seed;
   engine::Engine eng(eo);
+  if (!opt.caFile.empty()) engine::HttpClient::SetCaBundle(opt.caFile);
   if (!eng.renderer().ok() && !opt.headless) {
     engine::Log::Error("kestrel: no window could be opened; run with --headless where no display exists");
     return 1;

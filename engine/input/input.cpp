@@ -39,7 +39,11 @@ void Input::QueueKey(Key key, bool pressed) {
   queue_.push_back(e);
 }
 
+void Input::QueueText(std::string_view utf8) { typedQueue_.append(utf8); }
+
 void Input::Sample() {
+  typed_.swap(typedQueue_);
+  typedQueue_.clear();
   pointerDown_ = false;
   pointerUp_ = false;
   pointerCanceled_ = false;
@@ -165,6 +169,10 @@ bool Input::GetKey(Key key) {
 bool Input::GetKeyUp(Key key) {
   Input* in = GameInput();
   return in && key != Key::Count && in->keyUp(key);
+}
+std::string Input::inputString() {
+  Input* in = CurrentInput();
+  return in ? in->typed_ : std::string();
 }
 bool Input::multiTouchEnabled() {
   Input* in = CurrentInput();

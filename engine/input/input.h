@@ -9,14 +9,17 @@
 // While the input is captured (input.SetCaptured(true): a full-screen ad owns the screen) the
 // static readers report no press, release, touch or key (mousePosition still follows the
 // pointer); the instance readers, which the UI event system and the capturing owner use, still do.
+//   engine::Input::inputString()               text typed this frame (UTF-8; "" when none)
 //
 // Feeding (backends and input scripts): the events of a frame are queued and applied at the
 // next sampling, in order; a press and release within one frame still reads as down then up.
 //   input.QueuePointer(PointerAction::Down|Move|Up|Cancel, x, y)   screen pixels, bottom-left origin
 //   input.QueueKey(key, pressed)
+//   input.QueueText(utf8)                                   typed text (window text-input events)
 //   input.Sample()                                          called by the runtime each frame
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +52,7 @@ class Input {
  public:
   void QueuePointer(PointerAction action, float x, float y);
   void QueueKey(Key key, bool pressed);
+  void QueueText(std::string_view utf8);
   void Sample();  // applies the queued events; start of each frame
 
   // Instance readers; the static readers below use the current runtime's Input.
@@ -64,6 +68,7 @@ class Input {
   bool pointerCanceled() const { return pointerCanceled_; }  // this frame's release was a cancel
   void SetCaptured(bool captured) { captured_ = captured; }
   bool captured() const { return captured_; }
+  const std::string& typedText() const { return typed_; }
 
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButton(int button);
@@ -74,6 +79,7 @@ class Input {
   static bool GetKeyDown(Key key);
   static bool GetKey(Key key);
   static bool GetKeyUp(Key key);
+  static std::string inputString();
   static bool multiTouchEnabled();
   static void SetMultiTouchEnabled(bool on);
 
@@ -86,7 +92,9 @@ class Input {
     Vec2 pos;
   };
   std::vector<Event> queue_;
-  std::vector<Event> carry_;  // events held back so a release after a press in the same frame reads next frame
+  std::vector<Event> carry_;
+  std::string typedQueue_;  // text queued for the next sampling
+  std::string typed_;       // text typed this frame  // events held back so a release after a press in the same frame reads next frame
   bool pointerDown_ = false;
   bool pointerHeld_ = false;
   bool pointerUp_ = false;

@@ -220,6 +220,8 @@ HttpResponse SendSync(const HttpRequest& request) {
   return response;
 }
 
+std::string LoggableUrl(const std::string& url) { return engine::LoggableUrl(url); }
+
 void SetCaBundle(const std::string& path) {
   std::error_code ec;
   if (!path.empty() && !std::filesystem::is_regular_file(path, ec))

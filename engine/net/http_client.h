@@ -6,6 +6,7 @@
 //   engine::HttpClient::SendSync(req)             blocking, for tools and worker code
 //   engine::HttpClient::SetCaBundle(path)         trust only this CA file ("" = the system's store)
 //   engine::HttpClient::CaBundle()                the file set, "" for the system's store
+//   engine::HttpClient::LoggableUrl(url)         scheme, host and path: no query, fragment or credentials
 //   response.Header("content-type")               case-insensitive header lookup, "" when absent
 // HTTPS always validates the certificate chain and the host name; there is no switch to turn
 // that off. A transport failure (refused, timeout, TLS, bad request) gives ok == false with error
@@ -50,6 +51,7 @@ void Send(HttpRequest request, std::function<void(const HttpResponse&)> done);  
 HttpResponse SendSync(const HttpRequest& request);                               // blocks the caller
 void SetCaBundle(const std::string& path);                                       // "" = system store
 std::string CaBundle();                                                          // the file set or ""
+std::string LoggableUrl(const std::string& url);                                 // for logs
 }  // namespace HttpClient
 
 }  // namespace engine

@@ -100,6 +100,9 @@ void Platform::Pump() {
           if (k != Key::None) input.QueueKey(k, e.type == SDL_KEYDOWN);
         }
         break;
+      case SDL_TEXTINPUT:
+        input.QueueText(e.text.text);
+        break;
       default:
         break;
     }

@@ -48,6 +48,25 @@ Vec2 WorldToCanvas(const Canvas& canvas, Vec3 worldPos) {
   return {scale.x != 0.0f ? d.x / scale.x : 0.0f, scale.y != 0.0f ? d.y / scale.y : 0.0f};
 }
 
+Vec3 CanvasToWorld(const Canvas& canvas, Vec2 canvasPoint) {
+  const Transform& ct = canvas.transform();
+  const Vec3 origin = ct.position();
+  const Vec3 scale = ct.lossyScale();
+  const Vec2 d = ui_detail::Rotate({canvasPoint.x * scale.x, canvasPoint.y * scale.y}, ct.worldRotationZ());
+  return {origin.x + d.x, origin.y + d.y, origin.z};
+}
+
+Vec3 ScreenAlignedPosition(const Transform& anchor, const Transform& mover) {
+  Canvas* from = anchor.gameObject().GetComponentInParent<Canvas>();
+  Canvas* to = mover.gameObject().GetComponentInParent<Canvas>();
+  if (from) from = from->rootCanvas();
+  if (to) to = to->rootCanvas();
+  const Vec3 world = anchor.position();
+  if (!from || !to || from == to) return world;
+  const Vec2 screen = CanvasToScreen(*from, WorldToCanvas(*from, world));
+  return CanvasToWorld(*to, ScreenToCanvas(*to, screen));
+}
+
 Vec2 ScreenToCanvas(const Canvas& canvas, Vec2 screenPx) {
   float s = canvas.scaleFactor();
   Vec2 c = ScreenCentre();

@@ -5,6 +5,12 @@
 //   engine::UI::ScreenToCanvas(canvas, screenPx)    -> canvas units (root canvas space)
 //   engine::UI::CanvasToScreen(canvas, canvasPoint) -> screen pixels
 //   engine::UI::WorldToCanvas(canvas, worldPos)     Transform::position() -> canvas space
+//   engine::UI::CanvasToWorld(canvas, canvasPoint)  the inverse of WorldToCanvas (z 0 in the canvas)
+//   engine::UI::ScreenAlignedPosition(anchor, mover) the world position that puts mover on the screen
+//                                                   point of anchor, across canvases of different
+//                                                   scales (world units are canvas units, so a
+//                                                   world position does not carry between canvases);
+//                                                   anchor's own position when either has no canvas
 //   engine::UI::LocalToCanvas(transform, canvas, local)  a point of an object's local frame (units
 //                                                   from its pivot point, before its scale)
 //   engine::UI::RectCorners(transform, canvas)      the 4 corners of a UI rect in canvas space
@@ -33,6 +39,8 @@ namespace UI {
 Vec2 ScreenToCanvas(const Canvas& canvas, Vec2 screenPx);
 Vec2 CanvasToScreen(const Canvas& canvas, Vec2 canvasPoint);
 Vec2 WorldToCanvas(const Canvas& canvas, Vec3 worldPos);
+Vec3 CanvasToWorld(const Canvas& canvas, Vec2 canvasPoint);
+Vec3 ScreenAlignedPosition(const Transform& anchor, const Transform& mover);
 Vec2 LocalToCanvas(const Transform& transform, const Canvas& canvas, Vec2 local);
 std::array<Vec2, 4> RectCorners(const Transform& transform, const Canvas& canvas);
 std::vector<Canvas*> RootCanvases();

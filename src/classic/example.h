@@ -18,7 +18,7 @@
 class example : public engine::Behaviour<example> {
  public:
   // The devserver's reward address on this machine.
-  static constexpr const char* kTestServerUrl = "http://127.0.0.1:8765/";
+  static constexpr const char* kTestServerUrl = "https://127.0.0.1:8766/";
   static constexpr float kTestInterval = 1.0f;
 
   explicit example(std::string serverUrl = kTestServerUrl);

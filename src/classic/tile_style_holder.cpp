@@ -14,8 +14,9 @@
 #include "engine/log/log.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui.h"
 #include "reward/red_envelope_manager.h"
-#include "reward/tips_manager.h"
+#include "reward/ui/tips_manager.h"
 #include "i18n/localization.h"
 
 namespace {
@@ -100,7 +101,7 @@ engine::Routine TileStyleHolder::PlaceRedButtons() {
   const engine::Vec3 position = anchor->transform.position();
   for (const char* path : {kGetAdButton, kGetCashButton}) {
     if (engine::GameObject* button = red->Find(path)) {
-      button->transform.SetPosition(position);
+      button->transform.SetPosition(engine::UI::ScreenAlignedPosition(anchor->transform, button->transform));
       button->transform.localScale = engine::Vec3::one() * kRedButtonScale;
     }
   }

@@ -20,7 +20,7 @@
 // Field types: bool, integers, floating point, std::string, nlohmann::json (any value, kept as
 // it is), std::vector<V>, std::optional<V>, std::map<std::string, V>, and records (types with
 // FromJson/ToJson). An integer field accepts a number with no fraction that fits; a floating
-// field accepts any number; a list or map with one wrong element is rejected whole.
+// field accepts any number within its range; a list or map with one wrong element is rejected whole.
 #pragma once
 
 #include <cmath>
@@ -125,7 +125,10 @@ bool Convert(const nlohmann::json& j, V& out) {
     return false;
   } else if constexpr (std::is_floating_point_v<V>) {
     if (!j.is_number()) return false;
-    out = j.get<V>();
+    // A number beyond the field's range cannot be converted (undefined behaviour for float).
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<V>::max())) return false;
+    out = static_cast<V>(d);
     return true;
   } else if constexpr (std::is_same_v<V, std::string>) {
     if (!j.is_string()) return false;

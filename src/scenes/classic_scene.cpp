@@ -248,7 +248,7 @@ void BuildClassicScene() {
     MakeRect(cells, "Cell" + std::to_string(i), CellPosition(i), {kCell, kCell})->AddComponent<blockBgItem>();
   engine::GameObject* blocks = MakeRect(field, "BlocksFather", {0, 0, 0}, {kBoardSize, kBoardSize});
   MakeRect(field, "RedPacketAnchor", kRedAnchor, {0, 0});
-  MakeText(mainPanel, "Help", "Swipe, or use the arrow keys, WASD or h j k l", 20, kSoftInk, {-60, kFooterY, 0},
+  MakeText(mainPanel, "Help", "Swipe, or use the arrow keys, WASD or h j k l", 20, kSoftInk, {-85, kFooterY, 0},
            {460, 30})
       ->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
 

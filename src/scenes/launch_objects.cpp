@@ -5,6 +5,7 @@
 #include "i18n/localization_lable.h"
 #include "reward/red_envelope_manager.h"
 #include "scenes/game_config_manager.h"
+#include "scenes/red_canvas.h"
 #include "scenes/ui_builder.h"
 
 namespace scenes {
@@ -23,9 +24,7 @@ void BuildLaunchObjects() {
 
   // The global instance manager keeps objects tagged "RedCanvas" when it starts, so this one
   // exists before the configuration object touches it.
-  engine::GameObject* red = engine::CreateObject("RedCanvas");
-  red->SetTag("RedCanvas");
-  red->AddComponent<tovar::RedEnvelopeManager>();
+  BuildRedCanvas();
 
   engine::GameObject* root = MakeCanvas("GameConfigManager", kCanvasSize, 0.5f, kCoverSortOrder);
   engine::GameObject* cover = MakeRect(root, "Mask", {0, 0, 0}, kCanvasSize);

@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "i18n/localization_templates.h"
 #include "scenes/classic_scene.h"
+#include "reward/net/error_report.h"
 #include "scenes/demo_scene.h"
 #include "scenes/game_config_manager.h"
 #include "scenes/launch_objects.h"
@@ -40,6 +41,7 @@ std::string KnownScenes() {
 }
 
 void Start(const std::string& path) {
+  TovarGames::Net::ErrorReport::DoSomething();
   engine::SceneManager::LoadSceneNow(path);
   if (path == kShooterScene || path == kClassicScene) BuildLaunchObjects();
 }

@@ -100,12 +100,11 @@ TEST(ExampleHarness, KeysInitialiseCheckAndOpenTheEnvelope) {
 
   game.game().Play("0 key c\n");
   game.game().Frames(2);
-  EXPECT_TRUE(logs.Has("RedEnvelopeManager.CheckRedPacket: envelope offers are not available in this build"));
-  engine::PlayerPrefs::SetInt(tovar::RedEnvelopeManager::kCloseCountKey, 2);
+  EXPECT_TRUE(logs.Has("CheckRedEnvelope"));
+  engine::PlayerPrefs::SetInt("RedPacketCloseCount", 2);
   game.game().Play("0 key o\n");
   game.game().Frames(2);
   EXPECT_EQ(envelopes->RedPacketCloseCount(), 0);
-  EXPECT_TRUE(logs.Has("RedEnvelopeManager.RequestCGCash: the reward server is not reached in this build"));
   tovar::RedEnvelopeManager::isShow = false;  // class-wide: not left to the next test
 }
 

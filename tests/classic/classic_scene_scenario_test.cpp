@@ -17,6 +17,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "reward/red_envelope_manager.h"
@@ -306,23 +307,27 @@ TEST(ClassicRedEnvelope, TheSceneListensMovesTheButtonsAndGivesTheRoleBack) {
   game.Start();
 
   EXPECT_EQ(envelopes->redPacketListener, TileStyleHolder::Instance);
-  const engine::Vec3 anchor = engine::Find("Canvas/MainPanel/GameFieldParent/RedPacketAnchor")->transform.position();
   for (const char* path : {"RedPacket/Parent/GetAD", "RedPacket/Parent/GetCash"}) {
     const engine::Transform& button = red->Find(path)->transform;
-    EXPECT_NEAR((button.position() - anchor).Length(), 0.0f, 0.01f) << path;
+    const engine::Vec3 aligned = engine::UI::ScreenAlignedPosition(
+        engine::Find("Canvas/MainPanel/GameFieldParent/RedPacketAnchor")->transform, button);
+    EXPECT_NEAR((button.position() - aligned).Length(), 0.0f, 0.01f) << path;
     EXPECT_FLOAT_EQ(button.localScale.x, TileStyleHolder::kRedButtonScale) << path;
   }
   EXPECT_EQ(logs.Starting("redAnchor").size(), 1u);
 
   // A first envelope (no balance yet) opens without a video.
-  PlayerPrefs::SetInt(tovar::RedEnvelopeManager::kCloseCountKey, 2);
+  PlayerPrefs::SetInt("RedPacketCloseCount", 2);
   envelopes->redPacketListener->onOpen();
   EXPECT_EQ(envelopes->RedPacketCloseCount(), 0);
-  EXPECT_TRUE(logs.Has("RedEnvelopeManager.RequestCGCash: the reward server is not reached in this build"));
+  game.game().Frames(2);
+  EXPECT_TRUE(logs.Has("Send====tovar.GCCash"));
   // With a balance a video is needed; none can show here, so the hint appears.
   PlayerPrefs::SetFloat(envelopes->PLAYER_MONEY_KEY(), 3.5f);
+  const std::size_t tipsBefore = logs.Starting("TipsManager: ").size();
   envelopes->redPacketListener->onOpen();
-  EXPECT_EQ(logs.Starting("TipsManager.ShowTips: ").size(), 1u);
+  EXPECT_EQ(logs.Starting("TipsManager: ").size(), tipsBefore + 1);
+  EXPECT_FALSE(logs.Has("激励视频播放"));
   EXPECT_EQ(PlayerPrefs::GetInt(OldGameManager::REDCOUNT), 0);
 
   // Leaving the scene hands the role back.

@@ -31,7 +31,10 @@ void UseLocalConfiguration(const TestAssets& assets) {
   nlohmann::json app = nlohmann::json::parse(ReadFile(PackagedAssets() / "Configs" / "AppConfig.json"));
   for (auto& entry : app["localizedConfigs"]) entry["configURL"] = "http://127.0.0.1:9/config?version={0}&time={1}";
   assets.WriteAppConfig(app.dump(2));
-  config_test::WriteFile(assets.GameConfigPath(), ReadFile(PackagedAssets() / "Configs" / "GameConfig" / "GameConfig.json"));
+  // No reward server here: with the envelopes off, no login failure tip covers the board.
+  nlohmann::json game = nlohmann::json::parse(ReadFile(PackagedAssets() / "Configs" / "GameConfig" / "GameConfig.json"));
+  for (auto& entry : game["configs"]) entry["openCashRed"] = false;
+  config_test::WriteFile(assets.GameConfigPath(), game.dump(2));
 }
 
 // Runs the classic scene headless; returns its log, or nullopt when it did not end cleanly.

@@ -140,7 +140,7 @@ TEST_F(GameConfigManagerTest, LaunchStartsLoadingAndTheFirstConfigurationSwitche
 
   EXPECT_TRUE(manager_->redPacketInitialized);
   EXPECT_TRUE(envelopes_->isInit);
-  EXPECT_EQ(envelopes_->url, "http://127.0.0.1:9/");
+  EXPECT_EQ(envelopes_->url, "https://127.0.0.1:9/");
   EXPECT_EQ(envelopes_->redPacketListener, root_->GetComponent<RedListener>());
   EXPECT_NE(envelopes_->redPacketListener, nullptr);
   EXPECT_TRUE(envelopes_->widgetVisible());

@@ -247,7 +247,7 @@ TEST(BoardMask, MaskFreezesTheBoardAndOnePassRunsWhenItCloses) {
 
   engine::GameObject* red = engine::CreateObject("RedEnvelope");
   auto* manager = red->AddComponent<tovar::RedEnvelopeManager>();
-  manager->m_Mask = engine::CreateObject("Mask", red);
+  manager->mask = engine::CreateObject("Mask", red);
   game.game().Frames(1);
   EXPECT_EQ(game.board()->State(), State::StartWait);
   const float down = game.board()->DownValue();
@@ -261,7 +261,7 @@ TEST(BoardMask, MaskFreezesTheBoardAndOnePassRunsWhenItCloses) {
   EXPECT_EQ(game.Board(), (Columns{{0, {8}}, {2, {4}}}));
 
   // Closed: one pass runs at once and the board aims again; that frame descends twice.
-  manager->m_Mask->SetActive(false);
+  manager->mask->SetActive(false);
   game.game().Frames(1);
   EXPECT_EQ(game.board()->State(), State::Handle);
   EXPECT_NEAR(game.board()->DownValue() - down, 2.0f * 2.4f * 6.0f / 30.0f, 1e-3f);
@@ -274,7 +274,7 @@ TEST(BoardMask, MaskOnTheHomeScreenDoesNotQueueAPass) {
   game.board()->GameHome();
   engine::GameObject* red = engine::CreateObject("RedEnvelope");
   auto* manager = red->AddComponent<tovar::RedEnvelopeManager>();
-  manager->m_Mask = engine::CreateObject("Mask", red);
+  manager->mask = engine::CreateObject("Mask", red);
   game.game().Frames(1);
   EXPECT_EQ(game.board()->State(), State::StartWait);
   EXPECT_TRUE(game.board()->checkOnece);

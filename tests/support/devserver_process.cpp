@@ -18,6 +18,14 @@ namespace testing_support {
 DevServer::DevServer(std::vector<std::string> args) {
   std::vector<std::string> argv = {KESTREL_DEVSERVER_PATH, "--port", "0"};
   argv.insert(argv.end(), args.begin(), args.end());
+  const auto dataArg = std::find(args.begin(), args.end(), "--data-dir");
+  if (dataArg != args.end() && dataArg + 1 != args.end()) {
+    dataDir_ = *(dataArg + 1);
+  } else {
+    ownData_.emplace("kestrel-devserver");
+    dataDir_ = ownData_->str();
+    argv.insert(argv.end(), {"--data-dir", dataDir_});
+  }
   https_ = std::find(args.begin(), args.end(), "--https") != args.end();
 
   int fds[2] = {-1, -1};
@@ -51,9 +59,16 @@ DevServer::DevServer(std::vector<std::string> args) {
     return std::any_of(lines_.begin(), lines_.end(),
                        [&](const std::string& l) { return l.find(marker) != std::string::npos; });
   });
+  const std::string rewardMarker = "reward server on https://127.0.0.1:";
+  const std::string caMarker = "(CA ";
   for (const auto& line : lines_) {
     const auto at = line.find(marker);
     if (at != std::string::npos) port_ = std::atoi(line.c_str() + at + marker.size());
+    const auto reward = line.find(rewardMarker);
+    if (reward == std::string::npos) continue;
+    rewardPort_ = std::atoi(line.c_str() + reward + rewardMarker.size());
+    if (const auto ca = line.find(caMarker); ca != std::string::npos && line.back() == ')')
+      caFile_ = line.substr(ca + caMarker.size(), line.size() - ca - caMarker.size() - 1);
   }
   lock.unlock();
   if (!ready || port_ <= 0) {
@@ -66,6 +81,10 @@ DevServer::~DevServer() { Stop(); }
 
 std::string DevServer::BaseUrl() const {
   return std::string(https_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+}
+
+std::string DevServer::RewardUrl(const std::string& path) const {
+  return "https://127.0.0.1:" + std::to_string(rewardPort_) + path;
 }
 
 bool DevServer::SetMode(const std::string& fail, int slowMs) {

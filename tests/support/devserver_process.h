@@ -1,9 +1,13 @@
 // The development server (tools/devserver) as a child process on a free loopback port.
 //
 //   testing_support::DevServer server({"--config-file", file});   starts "kestrel-devserver --port 0 ..."
+//                                        (with a fresh --data-dir of its own unless one is given)
 //   server.ok(), server.error()          started and listening / why not
 //   server.port(), server.BaseUrl()      "http://127.0.0.1:PORT" ("https://..." with --https)
 //   server.Url("/config")
+//   server.rewardPort(), RewardUrl("/login/v2")   the HTTPS reward and report server
+//   server.caFile()                      the CA its certificate was made with (trust it in clients)
+//   server.dataDir()                     the ledger's folder
 //   server.SetMode("500" | "close" | "none", slowMs)   POST /admin/mode (plain HTTP servers)
 //   server.Lines()                       its standard output so far, one entry per line
 //   server.WaitForLine(text, timeout)    true once a line containing text has been printed
@@ -15,9 +19,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace testing_support {
 
@@ -33,6 +40,10 @@ class DevServer {
   int port() const { return port_; }
   std::string BaseUrl() const;
   std::string Url(const std::string& path) const { return BaseUrl() + path; }
+  int rewardPort() const { return rewardPort_; }
+  std::string RewardUrl(const std::string& path = "") const;
+  const std::string& caFile() const { return caFile_; }
+  const std::string& dataDir() const { return dataDir_; }
 
   bool SetMode(const std::string& fail, int slowMs = 0);
   std::vector<std::string> Lines() const;
@@ -44,6 +55,10 @@ class DevServer {
 
   pid_t pid_ = -1;
   int port_ = 0;
+  int rewardPort_ = 0;
+  std::string caFile_;
+  std::string dataDir_;
+  std::optional<TempDir> ownData_;
   bool https_ = false;
   std::string error_;
   std::thread reader_;

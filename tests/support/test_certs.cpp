@@ -1,125 +1,15 @@
 #include "support/test_certs.h"
 
-#include <arpa/inet.h>
-#include <openssl/bio.h>
-#include <openssl/bn.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rand.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <system_error>
+
+#include "tls/certificates.h"
 
 namespace testsupport {
 namespace {
 
-struct KeyFree { void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); } };
-struct CertFree { void operator()(X509* p) const { X509_free(p); } };
-struct BioFree { void operator()(BIO* p) const { BIO_free(p); } };
-struct ExtFree { void operator()(X509_EXTENSION* p) const { X509_EXTENSION_free(p); } };
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
-using Cert = std::unique_ptr<X509, CertFree>;
-using Bio = std::unique_ptr<BIO, BioFree>;
-using Ext = std::unique_ptr<X509_EXTENSION, ExtFree>;
-
-std::string OpenSslError(const std::string& what) {
-  std::string text = what;
-  unsigned long code = ERR_get_error();
-  if (code != 0) {
-    char buffer[256] = {};
-    ERR_error_string_n(code, buffer, sizeof buffer);
-    text += ": ";
-    text += buffer;
-  }
-  ERR_clear_error();
-  return text;
-}
-
-bool IsIpLiteral(const std::string& host) {
-  unsigned char address[16] = {};
-  return inet_pton(AF_INET, host.c_str(), address) == 1 || inet_pton(AF_INET6, host.c_str(), address) == 1;
-}
-
-Key NewKey() { return Key(EVP_EC_gen("P-256")); }
-
-bool AddExtension(X509* cert, X509* issuer, int nid, const std::string& value) {
-  X509V3_CTX ctx;
-  X509V3_set_ctx_nodb(&ctx);
-  X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
-  Ext ext(X509V3_EXT_nconf_nid(nullptr, &ctx, nid, value.c_str()));
-  return ext && X509_add_ext(cert, ext.get(), -1) == 1;
-}
-
-bool SetRandomSerial(X509* cert) {
-  unsigned char bytes[16] = {};
-  if (RAND_bytes(bytes, sizeof bytes) != 1) return false;
-  // Positive, non-zero serial.
-  bytes[0] = static_cast<unsigned char>((bytes[0] & 0x7f) | 0x01);
-  BIGNUM* bn = BN_bin2bn(bytes, sizeof bytes, nullptr);
-  if (!bn) return false;
-  bool done = BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert)) != nullptr;
-  BN_free(bn);
-  return done;
-}
-
-// A certificate for `key` named `commonName`, valid from an hour ago for a day, not yet signed.
-Cert NewCertificate(EVP_PKEY* key, const std::string& commonName) {
-  Cert cert(X509_new());
-  if (!cert || X509_set_version(cert.get(), 2) != 1 || !SetRandomSerial(cert.get())) return nullptr;
-  if (!X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600)) return nullptr;
-  if (!X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600)) return nullptr;
-  if (X509_set_pubkey(cert.get(), key) != 1) return nullptr;
-  X509_NAME* name = X509_get_subject_name(cert.get());
-  const auto* cn = reinterpret_cast<const unsigned char*>(commonName.c_str());
-  if (X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Kestrel tests"),
-                                 -1, -1, 0) != 1 ||
-      X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, cn, -1, -1, 0) != 1)
-    return nullptr;
-  return cert;
-}
-
-std::string KeyPem(EVP_PKEY* key) {
-  Bio bio(BIO_new(BIO_s_mem()));
-  if (!bio || PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1) return {};
-  char* data = nullptr;
-  long size = BIO_get_mem_data(bio.get(), &data);
-  return std::string(data, static_cast<std::size_t>(size));
-}
-
-std::string CertPem(X509* cert) {
-  Bio bio(BIO_new(BIO_s_mem()));
-  if (!bio || PEM_write_bio_X509(bio.get(), cert) != 1) return {};
-  char* data = nullptr;
-  long size = BIO_get_mem_data(bio.get(), &data);
-  return std::string(data, static_cast<std::size_t>(size));
-}
-
-Key ReadKey(const std::string& pem) {
-  Bio bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-  return Key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
-}
-
-Cert ReadCert(const std::string& pem) {
-  Bio bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-  return Cert(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
-}
-
-bool WriteFile(const std::filesystem::path& path, const std::string& text, bool secret) {
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    if (!out.flush()) return false;
-  }
-  if (secret) ::chmod(path.c_str(), 0600);
-  return true;
-}
+// Test certificates live for a day.
+constexpr int kValidDays = 1;
 
 }  // namespace
 
@@ -131,24 +21,12 @@ TestCertificates::TestCertificates(const std::vector<std::string>& hosts) {
   }
   dir_ = pattern;
 
-  Key caKey = NewKey();
-  if (!caKey) {
-    error_ = OpenSslError("CA key generation failed");
-    return;
-  }
-  Cert ca = NewCertificate(caKey.get(), "Kestrel Test CA");
-  if (!ca || X509_set_issuer_name(ca.get(), X509_get_subject_name(ca.get())) != 1 ||
-      !AddExtension(ca.get(), ca.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0") ||
-      !AddExtension(ca.get(), ca.get(), NID_key_usage, "critical,keyCertSign,cRLSign") ||
-      !AddExtension(ca.get(), ca.get(), NID_subject_key_identifier, "hash") ||
-      X509_sign(ca.get(), caKey.get(), EVP_sha256()) <= 0) {
-    error_ = OpenSslError("CA certificate generation failed");
-    return;
-  }
-  caKeyPem_ = KeyPem(caKey.get());
-  caCertPem_ = CertPem(ca.get());
+  devserver::tls::Pem ca;
+  if (!devserver::tls::MakeAuthority("Kestrel Test CA", kValidDays, ca, error_)) return;
+  caKeyPem_ = ca.key;
+  caCertPem_ = ca.cert;
   caFile_ = (dir_ / "ca.pem").string();
-  if (caKeyPem_.empty() || caCertPem_.empty() || !WriteFile(caFile_, caCertPem_, false)) {
+  if (!devserver::tls::WritePem(caFile_, caCertPem_, false)) {
     error_ = "cannot write the CA certificate";
     caFile_.clear();
     return;
@@ -164,34 +42,13 @@ TestCertificates::~TestCertificates() {
 
 CertificateFiles TestCertificates::Issue(const std::vector<std::string>& hosts) {
   if (caCertPem_.empty()) return {};
-  if (hosts.empty()) {
-    error_ = "a server certificate needs at least one host name";
-    return {};
-  }
-  Key caKey = ReadKey(caKeyPem_);
-  Cert ca = ReadCert(caCertPem_);
-  Key key = NewKey();
-  Cert cert = key ? NewCertificate(key.get(), hosts.front()) : nullptr;
-  std::string names;
-  for (const std::string& host : hosts) {
-    if (!names.empty()) names += ',';
-    names += (IsIpLiteral(host) ? "IP:" : "DNS:") + host;
-  }
-  if (!caKey || !ca || !cert || X509_set_issuer_name(cert.get(), X509_get_subject_name(ca.get())) != 1 ||
-      !AddExtension(cert.get(), ca.get(), NID_basic_constraints, "critical,CA:FALSE") ||
-      !AddExtension(cert.get(), ca.get(), NID_key_usage, "critical,digitalSignature") ||
-      !AddExtension(cert.get(), ca.get(), NID_ext_key_usage, "serverAuth") ||
-      !AddExtension(cert.get(), ca.get(), NID_subject_alt_name, names) ||
-      !AddExtension(cert.get(), ca.get(), NID_subject_key_identifier, "hash") ||
-      !AddExtension(cert.get(), ca.get(), NID_authority_key_identifier, "keyid:always") ||
-      X509_sign(cert.get(), caKey.get(), EVP_sha256()) <= 0) {
-    error_ = OpenSslError("server certificate generation failed");
-    return {};
-  }
+  devserver::tls::Pem server;
+  if (!devserver::tls::IssueServer({caCertPem_, caKeyPem_}, hosts, kValidDays, server, error_)) return {};
   ++issued_;
   std::string stem = "server" + std::to_string(issued_);
   CertificateFiles files{(dir_ / (stem + ".pem")).string(), (dir_ / (stem + "-key.pem")).string()};
-  if (!WriteFile(files.certFile, CertPem(cert.get()), false) || !WriteFile(files.keyFile, KeyPem(key.get()), true)) {
+  if (!devserver::tls::WritePem(files.certFile, server.cert, false) ||
+      !devserver::tls::WritePem(files.keyFile, server.key, true)) {
     error_ = "cannot write the server certificate";
     return {};
   }

@@ -1,0 +1,68 @@
+#include "reward/reply_types.h"
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace tovar {
+namespace {
+
+using Factory = std::function<std::unique_ptr<GCBase>()>;
+
+template <class R>
+std::pair<std::string, Factory> Entry(const char* name) {
+  return {name, [] { return std::make_unique<R>(); }};
+}
+
+// Reply record types by short name; full names are "tovar." + short name.
+const std::map<std::string, Factory, std::less<>>& Factories() {
+  static const std::map<std::string, Factory, std::less<>> factories = {
+      Entry<GCLogin>("GCLogin"),           Entry<GCLookAd>("GCLookAd"),         Entry<GCCash>("GCCash"),
+      Entry<GCCashTrigger>("GCCashTrigger"), Entry<GCCashRecord>("GCCashRecord"),
+  };
+  return factories;
+}
+
+const Factory* FindFactory(const std::string& kind) {
+  constexpr std::string_view kNamespace = "tovar.";
+  const auto& factories = Factories();
+  // The full type name first, then the short one.
+  if (std::string_view(kind).starts_with(kNamespace)) {
+    if (auto it = factories.find(std::string_view(kind).substr(kNamespace.size())); it != factories.end())
+      return &it->second;
+  }
+  const std::size_t dot = kind.rfind('.');
+  const std::string_view shortName = dot == std::string::npos ? std::string_view(kind) : std::string_view(kind).substr(dot + 1);
+  if (auto it = factories.find(shortName); it != factories.end()) return &it->second;
+  return nullptr;
+}
+
+}  // namespace
+
+nlohmann::json ParseReplyJson(std::string_view text) {
+  // The callback sees the depth of every value as it is read, so a deep reply is refused
+  // before it is built.
+  const nlohmann::json::parser_callback_t bound = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxReplyDepth) throw std::runtime_error("reply nested deeper than " + std::to_string(kMaxReplyDepth));
+    return true;
+  };
+  try {
+    return nlohmann::json::parse(text.begin(), text.end(), bound);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(e.what());
+  }
+}
+
+std::unique_ptr<GCBase> DecodeReply(const std::string& kind, std::string_view text) {
+  const Factory* factory = FindFactory(kind);
+  if (!factory) throw std::runtime_error("no reply record for kind " + kind);
+  const nlohmann::json obj = ParseReplyJson(text);
+  if (!obj.is_object()) throw std::runtime_error(std::string("reply is a JSON ") + obj.type_name() + ", not an object");
+  std::unique_ptr<GCBase> record = (*factory)();
+  record->FromJson(obj);
+  return record;
+}
+
+bool IsKnownReplyKind(const std::string& kind) { return FindFactory(kind) != nullptr; }
+
+}  // namespace tovar
