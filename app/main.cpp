@@ -29,6 +29,7 @@ struct Options {
   int width = 450;
   int height = 800;
   bool notifications = false;
+  bool drawEveryFrame = false;
 };
 
 }  // namespace
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(100, 8192));
   cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(100, 8192));
   cli.add_flag("--notifications", opt.notifications, "List the local-notification schedule and exit");
+  cli.add_flag("--draw-every-frame", opt.drawEveryFrame,
+               "Headless: draw every frame, as a window does (otherwise only frames that are read)");
   CLI11_PARSE(cli, argc, argv);
 
   if (opt.notifications) return engine::PrintNotificationSchedule(opt.dataDir, std::cout);
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
   eo.height = opt.height;
   eo.dataDir = opt.dataDir;
   eo.seed = opt.seed;
+  eo.drawEveryFrame = opt.drawEveryFrame;
   engine::Engine eng(eo);
   if (!eng.renderer().ok() && !opt.headless) {
     engine::Log::Error("kestrel: no window could be opened; run with --headless where no display exists");

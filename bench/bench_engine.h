@@ -2,7 +2,7 @@
 //
 //   BenchEngine engine("merge", 90, 160, true)   folder "kestrel-<name>-bench-<pid>-<n>", seed 1,
 //                                               no log file, one worker; silent = no audio
-//   engine.runtime()                            the engine's runtime
+//   engine.runtime(), engine.engine()           the engine's runtime, the whole engine
 //   ~BenchEngine()                              engine shut down, then the folder removed
 #pragma once
 
@@ -40,6 +40,7 @@ class BenchEngine {
   BenchEngine& operator=(const BenchEngine&) = delete;
 
   engine::Runtime& runtime() { return engine_->runtime(); }
+  engine::Engine& engine() { return *engine_; }
 
  private:
   static std::filesystem::path MakeDataDir(const std::string& name) {

@@ -39,6 +39,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   render.width = options_.width;
   render.height = options_.height;
   render.title = options_.title;
+  render.drawEveryFrame = options_.drawEveryFrame;
   renderer_ = std::make_unique<Renderer>(*runtime_, render);
   if (!options_.headless) platform_ = std::make_unique<Platform>(*runtime_, renderer_.get());
   events_ = std::make_unique<EventSystem>(*runtime_);
@@ -88,10 +89,16 @@ void Engine::RunHeadless(int maxFrames, double maxSeconds) {
   while (!runtime_->quitRequested()) {
     if (maxFrames > 0 && frames >= maxFrames) break;
     if (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9) break;
-    runtime_->Step();
+    StepHeadless();
     ++frames;
   }
   Quit();
+}
+
+void Engine::StepHeadless() {
+  if (workers_->busy()) workers_->WaitIdleUntil(lastHeadlessFrame_ + kInFlightFramePace);
+  lastHeadlessFrame_ = std::chrono::steady_clock::now();
+  runtime_->Step();
 }
 
 }  // namespace engine

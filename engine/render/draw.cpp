@@ -139,6 +139,10 @@ std::vector<Vec2> FillPolygon(const Image& image) {
 int Renderer::Impl::screenW() const { return Runtime::Current() ? Runtime::Current()->screenWidth() : 0; }
 int Renderer::Impl::screenH() const { return Runtime::Current() ? Runtime::Current()->screenHeight() : 0; }
 
+void Renderer::Impl::RefreshRootCanvases() {
+  for (Canvas* canvas : UI::RootCanvases()) canvas->RefreshRect();
+}
+
 void Renderer::Impl::DrawScene(const Color& clear) {
   ++frame;
   SDL_Color c = ToSdl(clear);
@@ -153,10 +157,7 @@ void Renderer::Impl::DrawScene(const Color& clear) {
   for (SpriteRenderer* sr : sprites)
     if (sr->enabled()) DrawSpriteRenderer(*sr);
 
-  for (Canvas* canvas : UI::RootCanvases()) {
-    canvas->RefreshRect();
-    DrawCanvas(*canvas);
-  }
+  for (Canvas* canvas : UI::RootCanvases()) DrawCanvas(*canvas);
 
   if (frame % 60 == 0) {
     glyphs->Prune(frame, 120);

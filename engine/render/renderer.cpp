@@ -129,25 +129,8 @@ Renderer::Renderer(Runtime& runtime, RendererOptions options)
   }
   if (options_.headless) impl_->CreateHeadless(options_.width, options_.height);
   runtime_.SetScreenSize(impl_->viewport.w, impl_->viewport.h);
-  drawHook_ = runtime_.AddHook(Phase::Draw, [this] { DrawFrame(); }, 0);
-  endHook_ = runtime_.AddHook(Phase::EndOfFrame, [this] {
-    std::vector<std::string> shots;
-    shots.swap(impl_->screenshots);
-    for (const std::string& path : shots) SavePNG(path);
-    if (impl_->window && impl_->sdl) {
-      // Present the frame texture inside the letterbox.
-      if (impl_->target) {
-        SDL_SetRenderTarget(impl_->sdl, nullptr);
-        SDL_Color c{static_cast<Uint8>(options_.clearColor.r * 255), static_cast<Uint8>(options_.clearColor.g * 255),
-                    static_cast<Uint8>(options_.clearColor.b * 255), 255};
-        SDL_SetRenderDrawColor(impl_->sdl, c.r, c.g, c.b, 255);
-        SDL_RenderClear(impl_->sdl);
-        SDL_Rect dst{impl_->viewport.x, impl_->viewport.y, impl_->viewport.w, impl_->viewport.h};
-        SDL_RenderCopy(impl_->sdl, impl_->target, nullptr, &dst);
-      }
-      SDL_RenderPresent(impl_->sdl);
-    }
-  }, 1000);
+  drawHook_ = runtime_.AddHook(Phase::Draw, [this] { OnDrawPhase(); }, 0);
+  endHook_ = runtime_.AddHook(Phase::EndOfFrame, [this] { OnEndOfFrame(); }, 1000);
   g_current = this;
 }
 
@@ -161,13 +144,48 @@ Renderer::~Renderer() {
   if (g_current == this) g_current = nullptr;
 }
 
+void Renderer::OnDrawPhase() {
+  impl_->RefreshRootCanvases();
+  if (!options_.headless || options_.drawEveryFrame || !impl_->screenshots.empty()) {
+    DrawFrame();
+  } else {
+    impl_->stale = true;
+  }
+}
+
+void Renderer::OnEndOfFrame() {
+  if (!impl_->screenshots.empty()) {
+    std::vector<std::string> shots;
+    shots.swap(impl_->screenshots);
+    for (const std::string& path : shots) SavePNG(path);
+  }
+  if (impl_->window && impl_->sdl) {
+    // Present the frame texture inside the letterbox.
+    if (impl_->target) {
+      SDL_SetRenderTarget(impl_->sdl, nullptr);
+      SDL_Color c{static_cast<Uint8>(options_.clearColor.r * 255), static_cast<Uint8>(options_.clearColor.g * 255),
+                  static_cast<Uint8>(options_.clearColor.b * 255), 255};
+      SDL_SetRenderDrawColor(impl_->sdl, c.r, c.g, c.b, 255);
+      SDL_RenderClear(impl_->sdl);
+      SDL_Rect dst{impl_->viewport.x, impl_->viewport.y, impl_->viewport.w, impl_->viewport.h};
+      SDL_RenderCopy(impl_->sdl, impl_->target, nullptr, &dst);
+    }
+    SDL_RenderPresent(impl_->sdl);
+  }
+}
+
+void Renderer::DrawIfStale() {
+  if (impl_->stale) DrawFrame();
+}
+
 Renderer* Renderer::Current() { return g_current; }
 
 bool Renderer::ok() const { return impl_->sdl != nullptr; }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
-int Renderer::FontSizeUsed(const Text& text) const {
+int Renderer::FontSizeUsed(const Text& text) {
+  DrawIfStale();
   auto it = impl_->layouts.find(&text);
   return it == impl_->layouts.end() ? 0 : it->second.fontSize;
 }
@@ -190,6 +208,7 @@ void Renderer::DrawFrame() {
     SDL_RenderSetViewport(impl_->sdl, &vp);
   }
   impl_->DrawScene(options_.clearColor);
+  impl_->stale = false;
 }
 
 void Renderer::Resize(int width, int height) {
@@ -202,6 +221,7 @@ void Renderer::Resize(int width, int height) {
   } else {
     impl_->DestroyDevice();
     impl_->CreateHeadless(width, height);
+    impl_->stale = true;
   }
   runtime_.SetScreenSize(impl_->viewport.w, impl_->viewport.h);
 }
@@ -211,6 +231,7 @@ void Renderer::RequestScreenshot(const std::string& path) { impl_->screenshots.p
 ImageRGBA Renderer::ReadScreen() {
   ImageRGBA image;
   if (!impl_->sdl) return image;
+  DrawIfStale();
   image.width = impl_->viewport.w;
   image.height = impl_->viewport.h;
   image.rgba.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u, 0);
@@ -234,6 +255,7 @@ Pixel Renderer::ReadPixel(int x, int y) {
   int w = impl_->viewport.w;
   int h = impl_->viewport.h;
   if (!impl_->sdl || x < 0 || y < 0 || x >= w || y >= h) return {};
+  DrawIfStale();
   int row = h - 1 - y;  // bottom-left origin
   if (impl_->surface) {
     const auto* p = static_cast<const std::uint8_t*>(impl_->surface->pixels) +

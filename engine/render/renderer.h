@@ -6,6 +6,14 @@
 // window (or its letterboxed area, see letterboxAspect) otherwise. Installs a Phase::Draw hook
 // and a Phase::EndOfFrame hook (screenshots requested during the frame, then present).
 //
+// When a frame is drawn: a window draws every frame. Headless draws a frame only when something
+// reads it: a screenshot requested before the Draw phase is drawn there, as the frame stands;
+// one requested later in the frame (an EndOfFrame routine) draws the objects as they stand at
+// the frame's end; a pixel read (ReadPixel, ReadScreen, SavePNG) of a frame that was not drawn
+// draws the objects as they stand at the read. drawEveryFrame (or SetDrawEveryFrame) makes
+// headless draw every frame, as a window does. The Draw hook refreshes the root canvases'
+// rectangles every frame, drawn or not, so the game sees the same state either way.
+//
 //   engine::Renderer renderer(runtime, {.headless = true, .width = 450, .height = 800});
 //   engine::Renderer::Current()
 //   renderer.ok()                        false when SDL could not give a renderer (nothing draws)
@@ -16,9 +24,10 @@
 //   renderer.ReadScreen()                the whole last frame, RGBA rows top to bottom
 //   renderer.SetWorldCamera(centre, orthographicSize)   world view of SpriteRenderers (0,0), 5
 //   renderer.Resize(w, h)                the window (or offscreen surface) size in pixels
+//   renderer.SetDrawEveryFrame(b)        headless: draw every frame instead of only when read
 //   renderer.stats()                     frames drawn, text layouts made, glyph runs rasterised
 //   renderer.FontSizeUsed(text)          text units of its last layout (the fitted size under best
-//                                        fit); 0 when it has not been laid out
+//                                        fit; draws a frame that was not drawn); 0 when not laid out
 //   engine::EncodePNG(image)             PNG bytes of an image (empty on failure)
 //   engine::ScreenCapture::CaptureScreenshot(path)      RequestScreenshot on the current renderer
 #pragma once
@@ -44,6 +53,7 @@ struct RendererOptions {
   bool vsync = false;
   float letterboxAspect = 0.0f;      // window only: game screen width / height, 0 = whole window
   Color clearColor = Color::black(); // behind everything and in the letterbox bars
+  bool drawEveryFrame = false;       // headless: draw every frame, not only those that are read
 };
 
 struct Pixel {
@@ -80,6 +90,7 @@ class Renderer {
   const RendererOptions& options() const { return options_; }
 
   void DrawFrame();
+  void SetDrawEveryFrame(bool on) { options_.drawEveryFrame = on; }
   bool SavePNG(const std::string& path);
   void RequestScreenshot(const std::string& path);
   Pixel ReadPixel(int x, int y);
@@ -87,7 +98,7 @@ class Renderer {
 
   void SetWorldCamera(Vec2 centre, float orthographicSize);
   const RenderStats& stats() const;
-  int FontSizeUsed(const Text& text) const;
+  int FontSizeUsed(const Text& text);
   void Resize(int width, int height);
 
   // Game screen rectangle inside the window (top-left origin window pixels); for the platform.
@@ -98,6 +109,10 @@ class Renderer {
   class Impl;
 
  private:
+  void OnDrawPhase();
+  void OnEndOfFrame();
+  void DrawIfStale();  // a frame that was not drawn is drawn before its pixels are read
+
   Runtime& runtime_;
   RendererOptions options_;
   std::unique_ptr<Impl> impl_;

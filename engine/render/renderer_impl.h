@@ -28,6 +28,7 @@ class Renderer::Impl {
   bool videoInit = false;
   Viewport viewport;               // game screen inside the window
   int frame = 0;
+  bool stale = true;               // the surface does not show the latest frame (headless)
   RenderStats stats;
   Vec2 cameraCentre{0.0f, 0.0f};
   float cameraSize = 5.0f;
@@ -52,6 +53,7 @@ class Renderer::Impl {
   void MakeCaches();
 
   // Drawing (draw.cpp).
+  void RefreshRootCanvases();
   void DrawScene(const Color& clear);
   void DrawCanvas(Canvas& canvas);
   void DrawImage(Image& image, Canvas& canvas);

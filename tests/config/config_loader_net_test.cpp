@@ -86,15 +86,10 @@ class ConfigLoaderTest : public ::testing::Test {
     logs_.Clear();
   }
 
-  // Runs frames until done(), maxSeconds of game time or maxRealSeconds of real time. Headless
-  // frames take far less than their game time, so waits on the network cost many frames.
+  // Frames until done(), maxSeconds of game time or maxRealSeconds of real time (HeadlessGame).
   static constexpr double kNoGameTimeLimit = 1e9;
   bool RunUntil(const std::function<bool()>& done, double maxSeconds, double maxRealSeconds = 15.0) {
-    engine::Runtime& runtime = game_->runtime();
-    const double end = runtime.time + maxSeconds;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
-    while (!done() && runtime.time < end && std::chrono::steady_clock::now() < deadline) runtime.Step();
-    return done();
+    return game_->RunUntil(done, maxSeconds, maxRealSeconds);
   }
   void RunSeconds(double seconds) { game_->runtime().RunFrames(static_cast<int>(seconds / kFrame)); }
   int Count(const std::string& kind) const {

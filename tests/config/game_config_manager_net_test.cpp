@@ -3,7 +3,6 @@
 // against the development server, driven by real engine frames.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,14 +81,8 @@ class GameConfigManagerTest : public ::testing::Test {
     manager_ = root_->AddComponent<GameConfigManager>(cover_);
   }
 
-  // Runs frames until done(), maxSeconds of game time or 15 s of real time.
-  bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-    engine::Runtime& runtime = game_->runtime();
-    const double end = runtime.time + maxSeconds;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done() && runtime.time < end && std::chrono::steady_clock::now() < deadline) runtime.Step();
-    return done();
-  }
+  // Frames until done(), maxSeconds of game time or 15 s of real time (HeadlessGame).
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds) { return game_->RunUntil(done, maxSeconds); }
   static std::string WholeSecondsSince(double start, double now) {
     return std::to_string(static_cast<int>(static_cast<float>(now) - static_cast<float>(start)));
   }

@@ -343,4 +343,61 @@ TEST_F(RendererFixture, FramesSaveAsPngOfTheScreenSize) {
   EXPECT_FALSE(fx.renderer.SavePNG((dir / "no-such-dir" / "x.png").string()));
 }
 
+// Recolours its image at the end of the frame, then captures the screen there.
+class EndOfFrameCapture : public engine::Behaviour<EndOfFrameCapture> {
+ public:
+  engine::Image* image = nullptr;
+  std::string path;
+  void Start() override { StartCoroutine(Run()); }
+  engine::Routine Run() {
+    co_await engine::EndOfFrame();
+    image->SetColor(Color(0, 0, 1, 1));
+    engine::ScreenCapture::CaptureScreenshot(path);
+  }
+};
+
+TEST_F(RendererFixture, HeadlessDrawsOnlyTheFramesThatAreRead) {
+  fx.renderer.SetDrawEveryFrame(false);
+  const testing_support::TempDir temp("kestrel-render-lazy");
+  auto* image = fx.MakeImage(canvas->gameObject(), {640, 400}, Color(1, 0, 0, 1));
+  const long before = fx.renderer.stats().framesDrawn;
+  fx.Frame(10);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before);
+  // A read draws the frame once, as the objects stand.
+  ExpectPixel(At({0, 0}), 255, 0, 0);
+  ExpectPixel(At({0, 300}), 0, 0, 0);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 1);
+  fx.renderer.ReadScreen();
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 1);
+
+  // A screenshot asked for before a frame is drawn in its Draw phase; that frame is then the
+  // one a read sees, without drawing again.
+  const std::string shot = (temp.path() / "shot.png").string();
+  fx.renderer.RequestScreenshot(shot);
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 2);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  image->SetColor(Color(0, 1, 0, 1));  // after the frame: not in it
+  ExpectPixel(At({0, 0}), 255, 0, 0);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 2);
+  engine::Destroy(image->gameObject());
+
+  // Asked for at the end of a frame: drawn there, with what the frame's end changed.
+  auto* late = fx.MakeImage(canvas->gameObject(), {640, 400}, Color(1, 0, 0, 1));
+  auto* capture = late->gameObject()->AddComponent<EndOfFrameCapture>();
+  capture->image = late;
+  capture->path = (temp.path() / "end-of-frame.png").string();
+  fx.Frame();
+  EXPECT_TRUE(std::filesystem::exists(capture->path));
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 3);
+  ExpectPixel(At({0, 0}), 0, 0, 255);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 3);
+
+  fx.renderer.SetDrawEveryFrame(true);
+  fx.Frame(3);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 6);
+  ExpectPixel(At({0, 0}), 0, 0, 255);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 6);
+}
+
 }  // namespace
