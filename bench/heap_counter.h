@@ -28,7 +28,10 @@ class HeapCounter {
   static std::uint64_t bytes() { return bytes_; }
 
   static void Count(std::size_t size) {
-    if (!counting()) return;
+    if (counting()) Counted(size);
+  }
+  // Out of line, so a debugger can stop at each counted allocation (break bench::HeapCounter::Counted).
+  [[gnu::noinline]] static void Counted(std::size_t size) {
     ++calls_;
     bytes_ += size;
   }

@@ -71,15 +71,19 @@ void Engine::Quit() {
 }
 
 void Engine::RunWindowed(int maxFrames, double maxSeconds) {
-  FramePacer pacer;
-  pacer.Wait(0);
   int frames = 0;
-  while (!runtime_->quitRequested()) {
-    if (maxFrames > 0 && frames >= maxFrames) break;
-    if (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9) break;
+  auto done = [&] {
+    return runtime_->quitRequested() || (maxFrames > 0 && frames >= maxFrames) ||
+           (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9);
+  };
+  // The first frame runs at once, with the nominal frame time; each later one waits for its turn.
+  FramePacer pacer;
+  float dt = runtime_->frameDelta();
+  while (!done()) {
     ++frames;
-    float dt = pacer.Wait(Application::targetFrameRate());
     runtime_->Step(dt);
+    if (done()) break;
+    dt = pacer.Wait(Application::targetFrameRate());
   }
   Quit();
 }

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "engine/log/log.h"
-#include "engine/render/sdl_util.h"
 #include "engine/resources/resources.h"
 
 namespace engine::render_detail {
@@ -100,42 +99,6 @@ float FontMeasurer::Ascent(const TextStyle& style, int font) {
 float FontMeasurer::LineHeight(const TextStyle& style) {
   TTF_Font* f = fonts_.Get(face_, style.size, style.bold, kPrimaryFont);
   return f ? static_cast<float>(TTF_FontLineSkip(f)) : static_cast<float>(style.size) * 1.2f;
-}
-
-GlyphRunCache::~GlyphRunCache() { Clear(); }
-
-const GlyphRunCache::Entry& GlyphRunCache::Get(FontLibrary& fonts, const std::string& face, const std::string& text,
-                                               int px, bool bold, int which, int frame) {
-  std::string key = face;
-  key += '\x1f';
-  key += std::to_string(px);
-  key += bold ? 'b' : 'n';
-  key += static_cast<char>('0' + which);
-  key += '\x1f';
-  key += text;
-  auto [it, inserted] = entries_.try_emplace(std::move(key));
-  Entry& e = it->second;
-  e.lastFrame = frame;
-  if (!inserted) return e;
-  TTF_Font* font = fonts.Get(face, px, bold, which);
-  if (!font || text.empty()) return e;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  ++rasterised_;
-  if (!surface) return e;
-  e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  e.width = surface->w;
-  e.height = surface->h;
-  SDL_FreeSurface(surface);
-  if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-  return e;
-}
-
-void GlyphRunCache::Prune(int frame, int maxAge) {
-  DestroyTexturesIf(entries_, [frame, maxAge](const Entry& e) { return frame - e.lastFrame > maxAge; });
-}
-
-void GlyphRunCache::Clear() {
-  DestroyTexturesIf(entries_, [](const Entry&) { return true; });
 }
 
 }  // namespace engine::render_detail

@@ -1,5 +1,5 @@
-// engine/render/fonts: TrueType faces by name and size, the CJK fallback, and a cache of
-// rasterised glyph runs (white textures, tinted when drawn). Internal to the renderer.
+// engine/render/fonts: TrueType faces by name and size, the CJK fallback, and the measurer the
+// layout uses. Internal to the renderer.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +7,9 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 
 #include "engine/render/text_layout.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine::render_detail {
@@ -49,32 +46,6 @@ class FontMeasurer : public TextMeasurer {
  private:
   FontLibrary& fonts_;
   std::string face_;
-};
-
-class GlyphRunCache {
- public:
-  struct Entry {
-    SDL_Texture* texture = nullptr;
-    int width = 0;
-    int height = 0;
-    int lastFrame = 0;
-  };
-  explicit GlyphRunCache(SDL_Renderer* renderer) : renderer_(renderer) {}
-  ~GlyphRunCache();
-  GlyphRunCache(const GlyphRunCache&) = delete;
-  GlyphRunCache& operator=(const GlyphRunCache&) = delete;
-
-  // The run rasterised in white; nullptr texture when nothing to draw.
-  const Entry& Get(FontLibrary& fonts, const std::string& face, const std::string& text, int px, bool bold, int which,
-                   int frame);
-  void Prune(int frame, int maxAge);  // drops runs unused for maxAge frames
-  void Clear();
-  long rasterised() const { return rasterised_; }
-
- private:
-  SDL_Renderer* renderer_ = nullptr;
-  std::unordered_map<std::string, Entry> entries_;
-  long rasterised_ = 0;
 };
 
 }  // namespace engine::render_detail

@@ -1,10 +1,19 @@
 // engine/render/renderer: draws the frame, in a window or offscreen, on one SDL_Renderer path.
 //
 // The frame: world-space SpriteRenderers (below), then every active root Canvas by sortOrder
-// (images: sprite or colour, tint, fill; texts: SDL2_ttf, glyph runs cached while unchanged).
-// The game screen is Runtime::SetScreenSize's size: the offscreen surface when headless, the
-// window (or its letterboxed area, see letterboxAspect) otherwise. Installs a Phase::Draw hook
-// and a Phase::EndOfFrame hook (screenshots requested during the frame, then present).
+// (images: sprite or colour, tint, fill; texts: SDL2_ttf, each text one texture kept while it
+// is unchanged and shared by the texts that show the same). The game screen is
+// Runtime::SetScreenSize's size: the offscreen surface when headless, the window (or its
+// letterboxed area, see letterboxAspect) otherwise. Installs a Phase::Draw hook and a
+// Phase::EndOfFrame hook (screenshots requested during the frame, then present).
+//
+// How a frame is drawn: the scene is written as a list of fills, copies and triangles
+// (draw_list.h); what lies under opaque rectangles drawn later is left out, and only the
+// screen rectangles where the list differs from the frame on screen are drawn again. A window
+// shows its frame through SDL's software renderer on the window's own framebuffer when no GPU
+// can be opened or the GL driver reports a software rasteriser (IsSoftwareRasteriser), and
+// only the changed rectangles go to the screen; otherwise an accelerated renderer draws into
+// a texture that is presented when it changed. SDL_RENDER_DRIVER chooses the driver outright.
 //
 // When a frame is drawn: a window draws every frame. Headless draws a frame only when something
 // reads it: a screenshot requested before the Draw phase is drawn there, as the frame stands;
@@ -25,10 +34,13 @@
 //   renderer.SetWorldCamera(centre, orthographicSize)   world view of SpriteRenderers (0,0), 5
 //   renderer.Resize(w, h)                the window (or offscreen surface) size in pixels
 //   renderer.SetDrawEveryFrame(b)        headless: draw every frame instead of only when read
-//   renderer.stats()                     frames drawn, text layouts made, glyph runs rasterised
+//   renderer.stats()                     frames drawn, text layouts made, text textures made
+//   renderer.Expose()                    the window must be shown again (uncovered)
+//   renderer.Invalidate(texturesLost)    the frame's pixels (and the textures) were lost
 //   renderer.FontSizeUsed(text)          text units of its last layout (the fitted size under best
 //                                        fit; draws a frame that was not drawn); 0 when not laid out
-//   engine::EncodePNG(image)             PNG bytes of an image (empty on failure)
+//   engine::EncodePNG(image)             PNG bytes of an image (empty on failure; png.h)
+//   engine::IsSoftwareRasteriser(name)   the GL renderer string names a CPU rasteriser ("llvmpipe ...")
 //   engine::ScreenCapture::CaptureScreenshot(path)      RequestScreenshot on the current renderer
 #pragma once
 
@@ -38,6 +50,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/png.h"
 
 namespace engine {
 
@@ -67,13 +80,8 @@ struct Pixel {
 struct RenderStats {
   long framesDrawn = 0;
   long textLayouts = 0;         // texts laid out again (text, size or rect changed)
-  long glyphRunsRasterised = 0; // glyph runs turned into textures
-};
-
-struct ImageRGBA {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;  // width * height * 4, top row first
+  long textsRasterised = 0;     // texts turned into textures
+  long pixelsRedrawn = 0;       // screen pixels the last drawn frame drew again (what changed)
 };
 
 class Renderer {
@@ -100,6 +108,8 @@ class Renderer {
   const RenderStats& stats() const;
   int FontSizeUsed(const Text& text);
   void Resize(int width, int height);
+  void Expose();
+  void Invalidate(bool texturesLost);
 
   // Game screen rectangle inside the window (top-left origin window pixels); for the platform.
   struct Viewport { int x = 0; int y = 0; int w = 0; int h = 0; };
@@ -120,7 +130,7 @@ class Renderer {
   int endHook_ = 0;
 };
 
-std::vector<std::uint8_t> EncodePNG(const ImageRGBA& image);
+bool IsSoftwareRasteriser(const std::string& glRenderer);
 
 namespace ScreenCapture {
 void CaptureScreenshot(const std::string& path);

@@ -287,6 +287,8 @@ TEST_F(ConfigLoaderTest, AnUnparsableTextFiresTheFailureEventAndEndsLoading) {
     EXPECT_EQ(Loader::Instance()->config, nullptr);
     EXPECT_EQ(Loader::Instance()->GetConfig()->continueCount, 1);
     EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
+    // The server logs a request once it has answered it, which can be after the game is done.
+    ASSERT_TRUE(server_->WaitForLine("[config] GET /config", std::chrono::seconds(5)));
     EXPECT_EQ(ConfigRequests().size(), 1u);
     EXPECT_FALSE(logs_.Has("Config Loaded!"));
   }
@@ -302,6 +304,7 @@ TEST_F(ConfigLoaderTest, WithoutARemoteSubscriberThePackagedEntryIsPublishedAtOn
   EXPECT_EQ(events_[0].config->continueCount, ExpectedContinueCount(*events_[0].config, 3, 4));
   RunSeconds(3.0);
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"first"}));
+  ASSERT_TRUE(server_->WaitForLine("[config] GET /config", std::chrono::seconds(5)));
   EXPECT_EQ(ConfigRequests().size(), 1u);
 }
 

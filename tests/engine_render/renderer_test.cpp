@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/sprite.h"
@@ -163,16 +161,16 @@ TEST_F(RendererFixture, StaticTextIsNotRasterisedAgain) {
   text->SetText("Score <b>120</b>");
   fx.Frame();
   long layouts = fx.renderer.stats().textLayouts;
-  long runs = fx.renderer.stats().glyphRunsRasterised;
-  EXPECT_GE(runs, 2);
+  long runs = fx.renderer.stats().textsRasterised;
+  EXPECT_GE(runs, 1);
   text->SetColor(Color(1, 1, 1, 0.5f));  // a fade: same glyphs, new tint
   fx.Frame(5);
   EXPECT_EQ(fx.renderer.stats().textLayouts, layouts);
-  EXPECT_EQ(fx.renderer.stats().glyphRunsRasterised, runs);
+  EXPECT_EQ(fx.renderer.stats().textsRasterised, runs);
   text->SetText("Score <b>121</b>");
   fx.Frame();
   EXPECT_EQ(fx.renderer.stats().textLayouts, layouts + 1);
-  EXPECT_GT(fx.renderer.stats().glyphRunsRasterised, runs);
+  EXPECT_GT(fx.renderer.stats().textsRasterised, runs);
 }
 
 TEST_F(RendererFixture, BestFitShrinksLongTextIntoItsRectAndGrowsShortTextToTheMax) {
@@ -248,10 +246,9 @@ TEST_F(RendererFixture, SpritesFromFilesAndMemoryAndMissingOnes) {
   const testing_support::TempDir temp("kestrel-render-sprites");
   const std::filesystem::path& dir = temp.path();
   std::filesystem::create_directories(dir / "Skin");
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
-  ASSERT_EQ(IMG_SavePNG(s, (dir / "Skin" / "brick.png").c_str()), 0);
-  SDL_FreeSurface(s);
+  engine::ImageRGBA green{8, 4, {}};
+  for (int i = 0; i < 8 * 4; ++i) green.rgba.insert(green.rgba.end(), {0, 255, 0, 255});
+  ASSERT_TRUE(engine::WritePNGFile((dir / "Skin" / "brick.png").string(), green));
   std::ofstream(dir / "Skin" / "broken.png") << "not a png";
   std::string oldRoot = engine::Resources::Root();
   engine::Resources::SetRoot(dir.string());
@@ -314,18 +311,15 @@ TEST_F(RendererFixture, FramesSaveAsPngOfTheScreenSize) {
   const std::filesystem::path& dir = temp.path();
   std::string path = (dir / "frame.png").string();
   ASSERT_TRUE(fx.renderer.SavePNG(path));
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->w, 450);
-  EXPECT_EQ(loaded->h, 800);
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  engine::ImageRGBA loaded;
+  ASSERT_TRUE(engine::DecodePNGFile(path, loaded));
+  EXPECT_EQ(loaded.width, 450);
+  EXPECT_EQ(loaded.height, 800);
   Vec2 p = engine::UI::CanvasToScreen(*canvas, {0, 400});
   int row = 800 - 1 - static_cast<int>(p.y);
-  const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch + static_cast<int>(p.x) * 4;
+  const std::uint8_t* bytes = loaded.rgba.data() + (row * loaded.width + static_cast<int>(p.x)) * 4;
   EXPECT_EQ(bytes[0], 0);
   EXPECT_EQ(bytes[1], 255);
-  SDL_FreeSurface(rgba);
-  SDL_FreeSurface(loaded);
 
   // Requested during a frame: written at its end.
   std::string shot = (dir / "shot.png").string();
@@ -336,10 +330,9 @@ TEST_F(RendererFixture, FramesSaveAsPngOfTheScreenSize) {
 
   std::vector<std::uint8_t> png = engine::EncodePNG(fx.renderer.ReadScreen());
   ASSERT_FALSE(png.empty());
-  SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
-  ASSERT_NE(decoded, nullptr);
-  EXPECT_EQ(decoded->w, 450);
-  SDL_FreeSurface(decoded);
+  engine::ImageRGBA decoded;
+  ASSERT_TRUE(engine::DecodePNG(png.data(), png.size(), decoded));
+  EXPECT_EQ(decoded.width, 450);
   EXPECT_FALSE(fx.renderer.SavePNG((dir / "no-such-dir" / "x.png").string()));
 }
 
