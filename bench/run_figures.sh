@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Measures the performance figures of the README's "Performance" section on this machine:
-# whole runs of the game (hyperfine, GNU time, an Xvfb display) and the Google Benchmark
-# programs of bench/. Medians of repeated runs; note the machine's load beside them.
+# whole runs of the game (hyperfine, GNU time, an Xvfb display, the devserver) and the Google
+# Benchmark programs of bench/. Medians of repeated runs; the machine's load is printed first,
+# as the figures move with it.
 #
-#   bench/run_figures.sh [BUILD_DIR]     default build/ (scripts/build builds it)
-#   FIGURES_RUNS=10 bench/run_figures.sh  fewer repetitions of the whole runs
+#   bench/run_figures.sh [BUILD_DIR]      default build/ (scripts/build builds it)
+#   FIGURES_RUNS=10 bench/run_figures.sh   fewer repetitions of the whole runs (default 20)
 #
 # Needs hyperfine, Xvfb and GNU time: scripts/bootstrap perf installs them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 kestrel=$build/app/kestrel
+devserver=$build/tools/devserver/kestrel-devserver
 play=$root/bench/scripts/shooter_play.txt
 runs=${FIGURES_RUNS:-20}
 play_seconds=120   # game time of the playing script's run
 fps=30             # the shooter's frame rate
+window_seconds=10  # the windowed CPU run
 
 for tool in hyperfine Xvfb /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "run_figures: $tool is missing (scripts/bootstrap perf)" >&2; exit 1; }
@@ -22,9 +25,9 @@ done
 [ -x "$kestrel" ] || { echo "run_figures: no $kestrel (scripts/build first)" >&2; exit 1; }
 
 tmp=$(mktemp -d)
-xvfb_pid=
+pids=()
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -33,77 +36,110 @@ trap cleanup EXIT
 csv_field() { awk -F, -v col="$2" 'NR == 2 { print $col }' "$1"; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 
-# Runs a command line with hyperfine on a fresh data folder each time; leaves the CSV in $tmp/$1.csv.
+# Times a command line with hyperfine on a fresh data folder for every run: time_runs NAME RUNS CMD...
 time_runs() {
   local name=$1 count=$2
   shift 2
   hyperfine -N --style none --warmup 2 --runs "$count" --prepare "rm -rf $tmp/data" \
-    --export-csv "$tmp/$name.csv" "$* --data-dir $tmp/data" >/dev/null
+    --export-csv "$tmp/$name.csv" "$* --data-dir $tmp/data" >/dev/null 2>&1
 }
+# CPU microseconds per frame of a long run beyond the one-frame run: per_frame LONG.csv FRAMES
+per_frame() {
+  awk -v a="$(csv_field "$1" 5)" -v b="$(csv_field "$1" 6)" -v c="$(csv_field "$tmp/one.csv" 5)" \
+      -v d="$(csv_field "$tmp/one.csv" 6)" -v n="$2" 'BEGIN { printf "%.1f", ((a + b) - (c + d)) / (n - 1) * 1e6 }'
+}
+# Game seconds per real second beyond start and exit: speed LONG.csv ONE.csv
+speed() {
+  awk -v s="$play_seconds" -v a="$(csv_field "$1" 4)" -v b="$(csv_field "$2" 4)" \
+      'BEGIN { printf "%.0fx (whole run %.0fx)", s / (a - b), s / a }'
+}
+
+# The game talks to the servers named in its assets. Runs use a copy whose addresses name a
+# port nobody listens on (a development server of this machine stays out of the figures), or
+# the devserver started here.
+assets_at() {  # assets_at DIR HOST:PORT
+  cp -a "$root/assets" "$1"
+  sed -i "s/127.0.0.1:8765/$2/g" "$1/Configs/AppConfig.json" "$1/Configs/GameConfig/GameConfig.json"
+}
+assets_at "$tmp/assets-none" "127.0.0.1:1"
+export KESTREL_ASSETS=$tmp/assets-none
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $(uname -r)"
 echo "build:   $build"
 echo
 
-# ---- headless start and exit
+# ---- start-up and exit
+echo "shared libraries at start: $(ldd "$kestrel" | wc -l)"
+LD_DEBUG=statistics "$kestrel" --help 2>&1 >/dev/null | grep -E "total startup time in dynamic loader" | head -n1 |
+  sed 's/^ *[0-9]*: */dynamic loader:            /'
 time_runs one "$runs" "$kestrel" --headless --frames 1 --seed 1
-echo "headless exec to exit, one frame:       $(ms "$(csv_field "$tmp/one.csv" 4)") ms median" \
+echo "headless exec to exit, one frame:          $(ms "$(csv_field "$tmp/one.csv" 4)") ms median" \
      "(user $(ms "$(csv_field "$tmp/one.csv" 5)") ms, system $(ms "$(csv_field "$tmp/one.csv" 6)") ms)"
 
-# ---- headless play: CPU per frame beyond start and exit, and speed against real time
+# ---- headless play
 frames=$((play_seconds * fps))
 play_runs=$(( runs / 4 > 3 ? runs / 4 : 3 ))
-cpu_per_frame() {  # csv of the long run, csv of the one-frame run -> microseconds per frame
-  awk -v a="$(csv_field "$1" 5)" -v b="$(csv_field "$1" 6)" -v c="$(csv_field "$2" 5)" -v d="$(csv_field "$2" 6)" \
-      -v n="$frames" 'BEGIN { printf "%.1f", ((a + b) - (c + d)) / (n - 1) * 1e6 }'
-}
 time_runs play "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play"
-echo "shooter frame headless, pixels unread:  $(cpu_per_frame "$tmp/play.csv" "$tmp/one.csv") µs CPU per frame"
-echo "headless game, no screenshot:           $(awk -v s="$play_seconds" -v w="$(csv_field "$tmp/play.csv" 4)" \
-  'BEGIN { printf "%.0f", s / w }')x real time ($play_seconds s of play in $(ms "$(csv_field "$tmp/play.csv" 4)") ms)"
-if "$kestrel" --help | grep -q -- --draw-every-frame; then
-  time_runs drawn "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play" --draw-every-frame
-  echo "shooter frame headless, drawn:          $(cpu_per_frame "$tmp/drawn.csv" "$tmp/one.csv") µs CPU per frame"
+time_runs drawn "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play" --draw-every-frame
+echo "shooter frame headless, full play, drawn:  $(per_frame "$tmp/drawn.csv" "$frames") µs CPU per frame (start-up excluded)"
+echo "shooter frame headless, pixels unread:     $(per_frame "$tmp/play.csv" "$frames") µs CPU per frame"
+echo "headless game, no screenshot, no server:   $(speed "$tmp/play.csv" "$tmp/one.csv") real time"
+
+# The same with the devserver answering (what scripts/run sets up), on a port of its own.
+"$devserver" --port 0 >"$tmp/devserver.log" 2>&1 &
+pids+=($!)
+port=
+for _ in $(seq 50); do
+  port=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$tmp/devserver.log")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+if [ -n "$port" ]; then
+  assets_at "$tmp/assets-dev" "127.0.0.1:$port"
+  export KESTREL_ASSETS=$tmp/assets-dev
+  time_runs served_one "$runs" "$kestrel" --headless --frames 1 --seed 1
+  time_runs served "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play"
+  export KESTREL_ASSETS=$tmp/assets-none
+  echo "headless exec to exit, one frame, devserver: $(ms "$(csv_field "$tmp/served_one.csv" 4)") ms median"
+  echo "headless game, no screenshot, devserver:   $(speed "$tmp/served.csv" "$tmp/served_one.csv") real time"
+else
+  echo "headless game, devserver:                  the devserver did not start"
 fi
 
-# ---- window under Xvfb (its GL is a software rasteriser)
-exec 3> "$tmp/display"
+# ---- window under Xvfb (whose GL is a software rasteriser)
+exec 3>"$tmp/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+pids+=("$xvfb_pid")
 exec 3>&-
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$tmp/display")"
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 
 time_runs window "$(( runs / 2 > 5 ? runs / 2 : 5 ))" "$kestrel" --frames 1 --seed 1
 /usr/bin/time -o "$tmp/peak" -f "%M" "$kestrel" --frames 1 --seed 1 --data-dir "$tmp/peak-data" >/dev/null 2>&1
-peak=$(tail -n1 "$tmp/peak")
-echo "windowed exec to first frame and exit:  $(ms "$(csv_field "$tmp/window.csv" 4)") ms median, $((peak / 1024)) MB peak"
+echo "windowed exec to first frame and exit:     $(ms "$(csv_field "$tmp/window.csv" 4)") ms median," \
+     "$(( $(tail -n1 "$tmp/peak") / 1024 )) MB peak"
 
-# CPU of 10 s at 30 fps on the first screen, less start and exit; the X server's share beside it.
+# CPU of the first screen at 30 fps, less start and exit; the X server's share beside it.
 xcpu() { awk '{ print $14 + $15 }' "/proc/$xvfb_pid/stat"; }
-win_frames=$((10 * fps))
 cpu_of() {  # frames -> CPU seconds of the game process
   /usr/bin/time -o "$tmp/cpu" -f "%U %S" "$kestrel" --frames "$1" --seed 1 --data-dir "$tmp/cpu$1" >/dev/null 2>&1
-  tail -n1 "$tmp/cpu" | awk '{ print $1 + $2 }'
+  awk '{ print $1 + $2 }' "$tmp/cpu"
 }
 start_cpu=$(cpu_of 1)
 x0=$(xcpu)
-long_cpu=$(cpu_of $((win_frames + 1)))
+long_cpu=$(cpu_of $((window_seconds * fps + 1)))
 x1=$(xcpu)
-ticks=$(getconf CLK_TCK)
-echo "windowed CPU at $fps fps, first screen: $(awk -v a="$long_cpu" -v b="$start_cpu" -v s=10 \
-  'BEGIN { printf "%.1f", (a - b) / s * 100 }') % of a core (X server: $(awk -v a="$x0" -v b="$x1" -v t="$ticks" -v s=10 \
-  'BEGIN { printf "%.1f", (b - a) / t / s * 100 }') %)"
-kill "$xvfb_pid" 2>/dev/null || true
-xvfb_pid=
+echo "windowed CPU at $fps fps, first screen:     $(awk -v a="$long_cpu" -v b="$start_cpu" -v s="$window_seconds" \
+  'BEGIN { printf "%.1f", (a - b) / s * 100 }') % of a core (the X server: $(awk -v a="$x0" -v b="$x1" \
+  -v t="$(getconf CLK_TCK)" -v s="$window_seconds" 'BEGIN { printf "%.1f", (b - a) / t / s * 100 }') %)"
 unset DISPLAY
 
-# ---- Google Benchmark programs (medians of 5 repetitions)
+# ---- Google Benchmark programs: medians of 5 repetitions
 echo
 for b in merge_bench frame_loop_bench shooter_frame_bench; do
   [ -x "$build/bench/$b" ] || continue
   echo "== $b"
   "$build/bench/$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
-    grep -E "_median|^Benchmark|^-" || true
+    grep -E "_median" | sed 's/_median//' || true
 done

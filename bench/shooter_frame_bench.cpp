@@ -1,6 +1,7 @@
 // One frame of the shooter as `kestrel --headless` runs it: the game's first scene with its
 // launch objects and the desktop host, played by bench/scripts/shooter_play.txt (started again
-// whenever it ends), with the heap allocations of the main thread counted.
+// whenever it ends), with the heap allocations of the main thread counted. No configuration
+// server answers (the packaged configuration is used), so the loader asks again every second.
 //
 //   shooter_frame_bench                                   all variants
 //   shooter_frame_bench --benchmark_filter=Play           the played frames only
@@ -8,7 +9,7 @@
 // Variants: Idle (the first screen, untouched) and Play (the script), each with the pixels
 // unread (as headless runs them) and drawn every frame (as a window draws them).
 // Counters: allocs and bytes per frame on the main thread; draw_allocs: of those, the ones
-// made in the Draw phase.
+// made in the Draw phase; redrawn: screen pixels drawn per frame (450 x 800 = 360,000 whole).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,7 +35,8 @@ constexpr int kWarmFrames = 90;
 
 class ShooterWorld {
  public:
-  ShooterWorld(bool play, bool drawn) : engine_("shooter", 450, 800, true), host_(engine_.runtime()) {
+  ShooterWorld(bool play, bool drawn)
+      : engine_("shooter", 450, 800, true, bench::BenchEngine::kNoServer), host_(engine_.runtime()) {
     engine::Log::SetStderr(false);
     engine_.engine().renderer().SetDrawEveryFrame(drawn);
     scenes::RegisterAll();
@@ -45,7 +47,12 @@ class ShooterWorld {
     }
     // Counts the Draw phase's allocations apart: hooks at the phase's two ends.
     engine_.runtime().AddHook(engine::Phase::Draw, [this] { drawStart_ = HeapCounter::calls(); }, -1000000);
-    engine_.runtime().AddHook(engine::Phase::Draw, [this] { drawCalls_ += HeapCounter::calls() - drawStart_; }, 1000000);
+    engine_.runtime().AddHook(engine::Phase::Draw, [this] {
+      drawCalls_ += HeapCounter::calls() - drawStart_;
+      const engine::RenderStats& stats = engine_.engine().renderer().stats();
+      if (stats.framesDrawn != lastDrawn_) redrawn_ += stats.pixelsRedrawn;
+      lastDrawn_ = stats.framesDrawn;
+    }, 1000000);
     for (int i = 0; i < kWarmFrames; ++i) Step();
   }
   ~ShooterWorld() { engine::Log::SetStderr(true); }
@@ -55,7 +62,11 @@ class ShooterWorld {
     engine_.runtime().Step();
   }
   std::uint64_t drawCalls() const { return drawCalls_; }
-  void ResetDrawCalls() { drawCalls_ = 0; }
+  double redrawn() const { return static_cast<double>(redrawn_); }
+  void ResetDrawCalls() {
+    drawCalls_ = 0;
+    redrawn_ = 0;
+  }
 
  private:
   // The script again from now, so the game keeps being played.
@@ -72,6 +83,8 @@ class ShooterWorld {
   std::unique_ptr<engine::InputScriptPlayer> player_;
   std::uint64_t drawStart_ = 0;
   std::uint64_t drawCalls_ = 0;
+  long lastDrawn_ = 0;
+  long redrawn_ = 0;
 };
 
 void RunFrames(benchmark::State& state, bool play, bool drawn) {
@@ -85,6 +98,7 @@ void RunFrames(benchmark::State& state, bool play, bool drawn) {
   state.counters["allocs"] = static_cast<double>(HeapCounter::calls()) / frames;
   state.counters["bytes"] = static_cast<double>(HeapCounter::bytes()) / frames;
   state.counters["draw_allocs"] = static_cast<double>(world.drawCalls()) / frames;
+  state.counters["redrawn"] = world.redrawn() / frames;
 }
 
 void BM_IdleFrame(benchmark::State& state) { RunFrames(state, false, false); }

@@ -82,6 +82,7 @@ class Input {
   };
   std::vector<Event> queue_;
   std::vector<Event> carry_;  // events held back so a release after a press in the same frame reads next frame
+  std::vector<Event> sampling_;  // the events being sampled
   bool pointerDown_ = false;
   bool pointerHeld_ = false;
   bool pointerUp_ = false;

@@ -158,7 +158,11 @@ void Renderer::Impl::Paint() {
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, c.r, c.g, c.b));
       presentAll = true;
     }
-    for (const SDL_Rect& r : damage) building.Replay(sdl, r);
+    const render_detail::DrawList::Surface into{backend == Backend::WindowTexture ? nullptr : surface,
+                                                viewport.x, viewport.y};
+    if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_LockSurface(into.surface);
+    for (const SDL_Rect& r : damage) building.Replay(sdl, r, into);
+    if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_UnlockSurface(into.surface);
     stats.pixelsRedrawn = 0;
     for (const SDL_Rect& r : damage) stats.pixelsRedrawn += static_cast<long>(r.w) * r.h;
     unpresented.insert(unpresented.end(), damage.begin(), damage.end());
@@ -204,7 +208,7 @@ void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4]
                  0, 0};
     src.w = static_cast<int>(std::lround(q[1].tex_coord.x * tw)) - src.x;
     src.h = static_cast<int>(std::lround(q[0].tex_coord.y * th)) - src.y;
-    building.AddCopy(texture.texture, texture.serial, texture.opaque, src, dst, c);
+    building.AddCopy(texture, src, dst, c);
     return;
   }
   SDL_Vertex v[4] = {q[0], q[1], q[2], q[3]};
@@ -331,7 +335,8 @@ void Renderer::Impl::AddText(Text& text, Canvas& canvas) {
   const float h = static_cast<float>(picture.height);
   const SDL_Vertex quad[4] = {corner(x, y + h, 0, 1), corner(x + w, y + h, 1, 1), corner(x + w, y, 1, 0),
                               corner(x, y, 0, 0)};
-  AddQuad(TextureRef{picture.texture, picture.serial, false, picture.width, picture.height}, quad, c);
+  AddQuad(TextureRef{picture.texture, picture.serial, false, picture.width, picture.height, picture.source.get()}, quad,
+          c);
 }
 
 void Renderer::Impl::AddSpriteRenderer(SpriteRenderer& sr) {

@@ -77,17 +77,17 @@ void DrawList::AddFill(const SDL_Rect& rect, SDL_Color color) {
   c.dst = rect;
 }
 
-void DrawList::AddCopy(SDL_Texture* texture, std::uint64_t serial, bool opaqueTexture, const SDL_Rect& src,
-                       const SDL_Rect& dst, SDL_Color color) {
-  if (!texture || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0 || color.a == 0) return;
+void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color) {
+  if (!texture.texture || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0 || color.a == 0) return;
   DrawCommand& c = commands_.emplace_back();
   c.kind = DrawCommand::Kind::Copy;
-  c.opaque = opaqueTexture && color.a == 255;
+  c.opaque = texture.opaque && color.a == 255;
   c.color = color;
   c.dst = dst;
   c.src = src;
-  c.texture = texture;
-  c.textureSerial = serial;
+  c.texture = texture.texture;
+  c.textureSerial = texture.serial;
+  c.source = texture.source;
 }
 
 void DrawList::AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count) {
@@ -147,7 +147,12 @@ void DrawList::Optimise(const SDL_Rect& screen) {
     }
     if (c.hidden) continue;
     if (c.kind == DrawCommand::Kind::Fill) SplitFill(c, occluders_);
-    if (!c.hidden && c.opaque && c.kind != DrawCommand::Kind::Geometry) occluders_.push_back(static_cast<std::uint32_t>(n));
+    if (c.hidden || !c.opaque || c.kind == DrawCommand::Kind::Geometry) continue;
+    // Kept largest first: the big ones hide the most and cut fills into the fewest parts.
+    const long area = Area(visible);
+    auto at = std::find_if(occluders_.begin(), occluders_.end(),
+                           [&](std::uint32_t o) { return Area(commands_[o].dst) < area; });
+    occluders_.insert(at, static_cast<std::uint32_t>(n));
   }
 }
 
@@ -304,12 +309,26 @@ void MergeDamage(std::vector<SDL_Rect>& rects) {
 
 // ---------------------------------------------------------------- drawing
 
-void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip) const {
+void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into) const {
   SDL_RenderSetClipRect(sdl, &clip);
   SDL_Color batchColor{};
   batch_.clear();
+  const bool direct = into.surface && into.surface->format->BytesPerPixel == 4;
   auto flush = [&] {
     if (batch_.empty()) return;
+    if (direct && batchColor.a == 255) {
+      SDL_Surface* s = into.surface;
+      const Uint32 pixel = SDL_MapRGBA(s->format, batchColor.r, batchColor.g, batchColor.b, 255);
+      for (const SDL_Rect& r : batch_) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&r, &clip, &part)) continue;
+        auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(part.y + into.y) * s->pitch;
+        for (int y = 0; y < part.h; ++y, row += s->pitch)
+          std::fill_n(reinterpret_cast<Uint32*>(row) + part.x + into.x, part.w, pixel);
+      }
+      batch_.clear();
+      return;
+    }
     SDL_SetRenderDrawBlendMode(sdl, batchColor.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl, batchColor.r, batchColor.g, batchColor.b, batchColor.a);
     SDL_RenderFillRects(sdl, batch_.data(), static_cast<int>(batch_.size()));
@@ -333,6 +352,10 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip) const {
       }
       case DrawCommand::Kind::Copy:
         flush();
+        if (direct && c.source && (c.src.w != c.dst.w || c.src.h != c.dst.h)) {
+          StretchCopy(c, clip, into);
+          break;
+        }
         SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
@@ -354,6 +377,27 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip) const {
   }
   flush();
   SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+void DrawList::StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
+  SDL_Surface* src = c.source;
+  if (!stretched_ || stretched_->w < c.dst.w || stretched_->h < c.dst.h || stretched_->format->format != src->format->format) {
+    const int w = stretched_ ? std::max(stretched_->w, c.dst.w) : c.dst.w;
+    const int h = stretched_ ? std::max(stretched_->h, c.dst.h) : c.dst.h;
+    stretched_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format));
+    if (!stretched_) return;
+  }
+  SDL_Rect whole{0, 0, c.dst.w, c.dst.h};
+  SDL_Rect from = c.src;
+  if (SDL_SoftStretchLinear(src, &from, stretched_.get(), &whole) != 0) return;
+  SDL_SetSurfaceBlendMode(stretched_.get(), c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceColorMod(stretched_.get(), c.color.r, c.color.g, c.color.b);
+  SDL_SetSurfaceAlphaMod(stretched_.get(), c.color.a);
+  // The renderer clips its own commands the same way: its clip rectangle, moved to the screen.
+  const SDL_Rect surfaceClip{clip.x + into.x, clip.y + into.y, clip.w, clip.h};
+  SDL_SetClipRect(into.surface, &surfaceClip);
+  SDL_Rect to{c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h};
+  SDL_BlitSurface(stretched_.get(), &whole, into.surface, &to);
 }
 
 }  // namespace engine::render_detail

@@ -10,8 +10,14 @@
 //                          order, so it keeps its colour), grown over any scaled copy they cut
 //                          (SDL samples a clipped scaled copy from another origin). Empty when
 //                          the frames are equal
-//   Replay(sdl, clip)      draws the commands that touch clip, clipped to it; equal fills in a
-//                          row go in one call
+//   Replay(sdl, clip, into) draws the commands that touch clip, clipped to it; equal fills in a
+//                          row go in one call. With into (the software renderer's own target
+//                          surface, and where the screen starts in it) opaque fills are written
+//                          straight into its rows (SDL fills with non-temporal stores, which
+//                          leave the frame out of the cache for the blends that follow), and a
+//                          scaled copy is stretched whole into a scratch surface kept for the
+//                          next one, then blitted: the pixels SDL's renderer makes for it, with
+//                          no temporary surfaces, and the same under any clip
 // Textures are told apart by a serial (NextTextureSerial), never by address, so a list may name
 // textures that have been freed since; Replay needs the textures of its own frame only.
 //
@@ -22,6 +28,9 @@
 
 #include <cstdint>
 #include <vector>
+
+#include "engine/render/sdl_util.h"
+#include "engine/render/textures.h"
 
 namespace engine::render_detail {
 
@@ -37,6 +46,7 @@ struct DrawCommand {
   SDL_Rect src{};               // Copy: the texture's part
   SDL_Texture* texture = nullptr;
   std::uint64_t textureSerial = 0;
+  SDL_Surface* source = nullptr;  // Copy: the texture's pixels, when kept (TextureRef::source)
   std::uint32_t firstVertex = 0;  // Geometry: vertices and indices in the list's buffers
   std::uint32_t vertexCount = 0;
   std::uint32_t firstIndex = 0;
@@ -55,15 +65,18 @@ class DrawList {
   const std::vector<DrawCommand>& commands() const { return commands_; }
 
   void AddFill(const SDL_Rect& rect, SDL_Color color);
-  // opaqueTexture: every texel has alpha 255.
-  void AddCopy(SDL_Texture* texture, std::uint64_t serial, bool opaqueTexture, const SDL_Rect& src, const SDL_Rect& dst,
-               SDL_Color color);
+  void AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color);
   // A convex polygon as a fan from its first vertex (at least 3; the colour is in the vertices).
   void AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count);
 
   void Optimise(const SDL_Rect& screen);
   void Damage(const DrawList& previous, const SDL_Rect& screen, std::vector<SDL_Rect>& out) const;
-  void Replay(SDL_Renderer* sdl, const SDL_Rect& clip) const;
+  struct Surface {
+    SDL_Surface* surface = nullptr;  // nullptr: every fill goes through the renderer
+    int x = 0;                       // the screen's top-left in the surface
+    int y = 0;
+  };
+  void Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into) const;
 
  private:
   bool Same(const DrawCommand& a, const DrawList& otherList, const DrawCommand& b) const;
@@ -74,8 +87,11 @@ class DrawList {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<SDL_Rect> pieces_;
+  void StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const;
+
   // Scratch, kept for its capacity.
   mutable std::vector<SDL_Rect> batch_;
+  mutable SurfacePtr stretched_;
   std::vector<std::uint32_t> occluders_;
   std::vector<SDL_Rect> split_;
   std::vector<SDL_Rect> splitNext_;

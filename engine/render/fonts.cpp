@@ -30,7 +30,7 @@ FontLibrary::~FontLibrary() {
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
-std::string FontLibrary::FileFor(const std::string& face, bool bold, int which, bool& synthetic) {
+const char* FontLibrary::FileFor(const std::string& face, bool bold, int which, bool& synthetic) {
   synthetic = false;
   if (which == kFallbackFont) {
     synthetic = bold;
@@ -48,24 +48,24 @@ std::string FontLibrary::FileFor(const std::string& face, bool bold, int which, 
   }
   if (it->second.empty()) return bold ? kDejaVuBold : kDejaVu;
   synthetic = bold;
-  return it->second;
+  return it->second.c_str();
 }
 
 TTF_Font* FontLibrary::Get(const std::string& face, int px, bool bold, int which) {
   bool synthetic = false;
-  std::string file = FileFor(face, bold, which, synthetic);
+  const char* file = FileFor(face, bold, which, synthetic);
   px = std::max(1, px);
-  auto key = std::make_tuple(file, px, synthetic);
+  const auto key = std::make_tuple(file, px, synthetic);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   if (fonts_.size() >= kMaxOpenFonts) {
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
   }
-  TTF_Font* font = TTF_OpenFont(file.c_str(), px);
+  TTF_Font* font = TTF_OpenFont(file, px);
   if (!font) {
-    if (!warned_[file]) Log::Error("Cannot open font " + file + ": " + TTF_GetError());
+    if (!warned_[file]) Log::Error(std::string("Cannot open font ") + file + ": " + TTF_GetError());
     warned_[file] = true;
-    if (which == kPrimaryFont && file != kDejaVu && !bold) return Get("", px, false, kPrimaryFont);
+    if (which == kPrimaryFont && std::string_view(file) != kDejaVu && !bold) return Get("", px, false, kPrimaryFont);
     return nullptr;
   }
   if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
@@ -86,8 +86,8 @@ float FontMeasurer::Advance(std::string_view utf8, const TextStyle& style, int f
   if (!f || utf8.empty()) return 0.0f;
   int w = 0;
   int h = 0;
-  std::string s(utf8);
-  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0.0f;
+  text_.assign(utf8);  // TTF wants it NUL-terminated; the buffer is kept
+  if (TTF_SizeUTF8(f, text_.c_str(), &w, &h) != 0) return 0.0f;
   return static_cast<float>(w);
 }
 

@@ -24,12 +24,14 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  // Font file for a face name ("" = default) and weight; synthetic = bold must be faked.
-  std::string FileFor(const std::string& face, bool bold, int which, bool& synthetic);
+  // Font file for a face name ("" = default) and weight; synthetic = bold must be faked. The
+  // text lives as long as the library, one pointer per file and face.
+  const char* FileFor(const std::string& face, bool bold, int which, bool& synthetic);
   TTF_Font* Get(const std::string& face, int px, bool bold, int which);
 
  private:
-  std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
+  // By the FileFor pointer: no text is copied to look a font up.
+  std::map<std::tuple<const char*, int, bool>, TTF_Font*> fonts_;
   std::map<std::string, std::string> resolved_;  // face name -> file ("" = default)
   std::map<std::string, bool> warned_;
 };
@@ -46,6 +48,7 @@ class FontMeasurer : public TextMeasurer {
  private:
   FontLibrary& fonts_;
   std::string face_;
+  std::string text_;  // Advance's NUL-terminated copy
 };
 
 }  // namespace engine::render_detail

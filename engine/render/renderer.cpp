@@ -105,7 +105,7 @@ void Renderer::Impl::DestroyDevice() {
 
 bool Renderer::Impl::CreateHeadless(int w, int h) {
   backend = Backend::Offscreen;
-  surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+  surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, render_detail::kFramePixelFormat);
   if (!surface) {
     Log::Error(std::string("Offscreen surface failed: ") + SDL_GetError());
     return false;
@@ -400,9 +400,13 @@ Pixel Renderer::ReadPixel(int x, int y) {
   DrawIfStale();
   const int row = h - 1 - y;  // bottom-left origin
   if (impl_->backend == Impl::Backend::Offscreen) {
-    const auto* p = static_cast<const std::uint8_t*>(impl_->surface->pixels) +
-                    static_cast<std::ptrdiff_t>(row) * impl_->surface->pitch + static_cast<std::ptrdiff_t>(x) * 4;
-    return {p[0], p[1], p[2], p[3]};
+    const SDL_Surface* s = impl_->surface;
+    const Uint32 value = *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                          static_cast<std::ptrdiff_t>(row) * s->pitch +
+                                                          static_cast<std::ptrdiff_t>(x) * 4);
+    Pixel p;
+    SDL_GetRGBA(value, s->format, &p.r, &p.g, &p.b, &p.a);
+    return p;
   }
   ImageRGBA image = ReadScreen();
   const std::uint8_t* p = image.rgba.data() + (static_cast<std::ptrdiff_t>(row) * w + x) * 4;

@@ -163,6 +163,7 @@ void TextPictures::Make(const TextInputs& in, TextPicture& picture, FontLibrary&
       SDL_Surface* argb = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
                               ? rendered
                               : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+      static_assert(kFramePixelFormat == SDL_PIXELFORMAT_ARGB8888, "Composite writes ARGB8888");
       if (argb != rendered) SDL_FreeSurface(rendered);
       if (!argb) continue;
       const float x = lineX + span.x;
@@ -179,8 +180,8 @@ void TextPictures::Make(const TextInputs& in, TextPicture& picture, FontLibrary&
   }
   if (placed.empty() || x1 <= x0 || y1 <= y0) return;
 
-  SDL_Surface* into = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (into) {
+  SurfacePtr picturePixels(SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, kFramePixelFormat));
+  if (SDL_Surface* into = picturePixels.get()) {
     // Clear texels keep the ink's colour, so that scaling (which filters colour and alpha
     // apart) does not darken the edges.
     SDL_FillRect(into, nullptr, std::uint32_t{base.r} << 16 | std::uint32_t{base.g} << 8 | base.b);
@@ -193,10 +194,10 @@ void TextPictures::Make(const TextInputs& in, TextPicture& picture, FontLibrary&
       picture.height = into->h;
       picture.offsetX = static_cast<float>(x0);
       picture.offsetY = static_cast<float>(y0);
+      picture.source = std::move(picturePixels);
     } else {
       Log::Warning(std::string("Text texture failed: ") + SDL_GetError());
     }
-    SDL_FreeSurface(into);
   }
   for (const Placed& p : placed) SDL_FreeSurface(p.surface);
 }

@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "engine/render/fonts.h"
+#include "engine/render/sdl_util.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -54,6 +55,7 @@ struct TextInputsHash {
 struct TextPicture {
   int fontSize = 0;               // text units laid out at (the fitted size under best fit)
   SDL_Texture* texture = nullptr; // nullptr: nothing to draw
+  SurfacePtr source;              // its pixels (kFramePixelFormat), for scaled copies
   std::uint64_t serial = 0;
   int width = 0;                  // texture pixels
   int height = 0;

@@ -38,9 +38,10 @@ const TextureRef& SpriteTextures::Get(const std::shared_ptr<Sprite>& sprite) {
     w = file.width;
     h = file.height;
   }
-  if (SDL_Surface* surface = pixels && w > 0 && h > 0 ? WrapRGBA(pixels, w, h) : nullptr) {
-    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+  if (SDL_Surface* wrapped = pixels && w > 0 && h > 0 ? WrapRGBA(pixels, w, h) : nullptr) {
+    e.source.reset(SDL_ConvertSurfaceFormat(wrapped, kFramePixelFormat, 0));
+    SDL_FreeSurface(wrapped);
+    if (e.source) e.texture = SDL_CreateTextureFromSurface(renderer_, e.source.get());
   }
   if (!e.texture) {
     std::string what = sprite->path().empty() ? sprite->name() : sprite->path();
@@ -48,7 +49,8 @@ const TextureRef& SpriteTextures::Get(const std::shared_ptr<Sprite>& sprite) {
     return e.ref;
   }
   SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-  e.ref = {e.texture, NextTextureSerial(), Opaque(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h)), w, h};
+  e.ref = {e.texture, NextTextureSerial(), Opaque(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h)), w, h,
+           e.source.get()};
   return e.ref;
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/render/sdl_util.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -20,6 +22,8 @@ struct TextureRef {
   bool opaque = false;             // every texel has alpha 255
   int width = 0;                   // pixels
   int height = 0;
+  SDL_Surface* source = nullptr;   // the pixels in kFramePixelFormat, for scaled copies drawn
+                                   // straight into a software frame; nullptr when not kept
 };
 
 class SpriteTextures {
@@ -38,6 +42,7 @@ class SpriteTextures {
   struct Entry {
     std::weak_ptr<Sprite> sprite;
     SDL_Texture* texture = nullptr;
+    SurfacePtr source;
     TextureRef ref;
   };
   SDL_Renderer* renderer_ = nullptr;

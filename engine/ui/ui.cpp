@@ -17,13 +17,19 @@ Vec2 ScreenCentre() {
   return {static_cast<float>(rt->screenWidth()) * 0.5f, static_cast<float>(rt->screenHeight()) * 0.5f};
 }
 
-void CollectRoots(GameObject& obj, std::vector<Canvas*>& out) {
+// Calls fn for each active root canvas below obj, in hierarchy order.
+template <class F>
+void ForEachRootCanvas(GameObject& obj, F&& fn) {
   if (!obj.activeSelf() || obj.destroyed()) return;
   if (Canvas* c = obj.GetComponent<Canvas>(); c && c->enabled()) {
-    out.push_back(c);
+    fn(*c);
     return;  // nested canvases belong to this one
   }
-  for (const auto& child : obj.children()) CollectRoots(*child, out);
+  for (const auto& child : obj.children()) ForEachRootCanvas(*child, fn);
+}
+
+void CollectRoots(GameObject& obj, std::vector<Canvas*>& out) {
+  ForEachRootCanvas(obj, [&](Canvas& c) { out.push_back(&c); });
 }
 
 void Visit(GameObject& obj, const std::function<void(Graphic&)>& fn) {
@@ -121,8 +127,24 @@ std::vector<Graphic*> RaycastAll(Vec2 screenPx) {
 }
 
 Graphic* Raycast(Vec2 screenPx) {
-  std::vector<Graphic*> hits = RaycastAll(screenPx);
-  return hits.empty() ? nullptr : hits.front();
+  // The first of RaycastAll without making its lists: the canvas drawn last among those hit
+  // (highest sortOrder, then the later in the hierarchy), and in it the graphic drawn last.
+  Graphic* top = nullptr;
+  int topOrder = 0;
+  for (const auto& root : SceneRoots()) {
+    ForEachRootCanvas(*root, [&](Canvas& canvas) {
+      if (top && canvas.sortOrder < topOrder) return;
+      const Vec2 p = ScreenToCanvas(canvas, screenPx);
+      Graphic* last = nullptr;
+      ForEachDrawn(canvas, [&](Graphic& g) {
+        if (g.raycastTarget && ui_detail::QuadContains(RectCorners(g.transform(), canvas), p)) last = &g;
+      });
+      if (!last) return;
+      top = last;
+      topOrder = canvas.sortOrder;
+    });
+  }
+  return top;
 }
 
 bool IsPointerOverUI(Vec2 screenPx) { return Raycast(screenPx) != nullptr; }

@@ -394,3 +394,21 @@ TEST_F(RendererFixture, HeadlessDrawsOnlyTheFramesThatAreRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RendererDriver, SoftwareRasterisersAreToldByTheirGlRendererString) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Google SwiftShader", true},
+      {"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"", false},
+  };
+  for (const auto& [name, software] : cases) EXPECT_EQ(engine::IsSoftwareRasteriser(name), software) << name;
+}
+
+}  // namespace
