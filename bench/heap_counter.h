@@ -5,7 +5,8 @@
 //   bench::HeapCounter::Start();  ...  bench::HeapCounter::Stop();
 //   bench::HeapCounter::calls(), bytes()      since the last Reset(), counted threads only
 //
-// Include it in exactly one translation unit of a program.
+// Include it in exactly one translation unit of a program. Under AddressSanitizer (which owns
+// malloc) nothing is replaced and the counts stay 0.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +49,7 @@ class HeapCounter {
 
 }  // namespace bench
 
+#ifndef __SANITIZE_ADDRESS__
 extern "C" {
 void* malloc(std::size_t size) noexcept {
   bench::HeapCounter::Count(size);
@@ -62,3 +64,4 @@ void* realloc(void* ptr, std::size_t size) noexcept {
   return __libc_realloc(ptr, size);
 }
 }
+#endif

@@ -43,6 +43,15 @@ time_runs() {
   hyperfine -N --style none --warmup 2 --runs "$count" --prepare "rm -rf $tmp/data" \
     --export-csv "$tmp/$name.csv" "$* --data-dir $tmp/data" >/dev/null 2>&1
 }
+# The same on a data folder kept between runs (made by one run first): a later launch.
+time_kept() {
+  local name=$1 count=$2
+  shift 2
+  rm -rf "$tmp/kept-$name"
+  "$@" --data-dir "$tmp/kept-$name" >/dev/null 2>&1 || true
+  hyperfine -N --style none --warmup 2 --runs "$count" --export-csv "$tmp/$name.csv" \
+    "$* --data-dir $tmp/kept-$name" >/dev/null 2>&1
+}
 # CPU microseconds per frame of a long run beyond the one-frame run: per_frame LONG.csv FRAMES
 per_frame() {
   awk -v a="$(csv_field "$1" 5)" -v b="$(csv_field "$1" 6)" -v c="$(csv_field "$tmp/one.csv" 5)" \
@@ -73,16 +82,25 @@ echo "shared libraries at start: $(ldd "$kestrel" | wc -l)"
 LD_DEBUG=statistics "$kestrel" --help 2>&1 >/dev/null | grep -E "total startup time in dynamic loader" | head -n1 |
   sed 's/^ *[0-9]*: */dynamic loader:            /'
 time_runs one "$runs" "$kestrel" --headless --frames 1 --seed 1
-echo "headless exec to exit, one frame:          $(ms "$(csv_field "$tmp/one.csv" 4)") ms median" \
+echo "headless exec to exit, one frame, first launch: $(ms "$(csv_field "$tmp/one.csv" 4)") ms median" \
      "(user $(ms "$(csv_field "$tmp/one.csv" 5)") ms, system $(ms "$(csv_field "$tmp/one.csv" 6)") ms)"
+# A later launch: the save exists (a first launch creates it, syncing the new file to disk).
+time_kept kept "$runs" "$kestrel" --headless --frames 1 --seed 1
+echo "headless exec to exit, one frame, later:   $(ms "$(csv_field "$tmp/kept.csv" 4)") ms median" \
+     "(user $(ms "$(csv_field "$tmp/kept.csv" 5)") ms, system $(ms "$(csv_field "$tmp/kept.csv" 6)") ms)"
 
 # ---- headless play
 frames=$((play_seconds * fps))
 play_runs=$(( runs / 4 > 3 ? runs / 4 : 3 ))
 time_runs play "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play"
-time_runs drawn "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play" --draw-every-frame
-echo "shooter frame headless, full play, drawn:  $(per_frame "$tmp/drawn.csv" "$frames") µs CPU per frame (start-up excluded)"
-echo "shooter frame headless, pixels unread:     $(per_frame "$tmp/play.csv" "$frames") µs CPU per frame"
+if "$kestrel" --help | grep -q -- --draw-every-frame; then
+  time_runs drawn "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play" --draw-every-frame
+  echo "shooter frame headless, full play, drawn:  $(per_frame "$tmp/drawn.csv" "$frames") µs CPU per frame (start-up excluded)"
+  echo "shooter frame headless, pixels unread:     $(per_frame "$tmp/play.csv" "$frames") µs CPU per frame"
+else
+  # A build that draws every headless frame.
+  echo "shooter frame headless, full play, drawn:  $(per_frame "$tmp/play.csv" "$frames") µs CPU per frame (start-up excluded)"
+fi
 echo "headless game, no screenshot, no server:   $(speed "$tmp/play.csv" "$tmp/one.csv") real time"
 
 # The same with the devserver answering (what scripts/run sets up), on a port of its own.
@@ -115,10 +133,11 @@ exec 3>&-
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$tmp/display")"
 
-time_runs window "$(( runs / 2 > 5 ? runs / 2 : 5 ))" "$kestrel" --frames 1 --seed 1
-/usr/bin/time -o "$tmp/peak" -f "%M" "$kestrel" --frames 1 --seed 1 --data-dir "$tmp/peak-data" >/dev/null 2>&1
-echo "windowed exec to first frame and exit:     $(ms "$(csv_field "$tmp/window.csv" 4)") ms median," \
-     "$(( $(tail -n1 "$tmp/peak") / 1024 )) MB peak"
+time_kept window "$(( runs / 2 > 5 ? runs / 2 : 5 ))" "$kestrel" --frames 1 --seed 1
+time_runs window_first "$(( runs / 2 > 5 ? runs / 2 : 5 ))" "$kestrel" --frames 1 --seed 1
+/usr/bin/time -o "$tmp/peak" -f "%M" "$kestrel" --frames 1 --seed 1 --data-dir "$tmp/kept-window" >/dev/null 2>&1
+echo "windowed exec to first frame and exit:     $(ms "$(csv_field "$tmp/window.csv" 4)") ms median" \
+     "($(ms "$(csv_field "$tmp/window_first.csv" 4)") ms at a first launch), $(( $(tail -n1 "$tmp/peak") / 1024 )) MB peak"
 
 # CPU of the first screen at 30 fps, less start and exit; the X server's share beside it.
 xcpu() { awk '{ print $14 + $15 }' "/proc/$xvfb_pid/stat"; }

@@ -145,6 +145,12 @@ bool Renderer::Impl::CreateWindowSurfaceRenderer() {
   // The X11 (or Wayland) framebuffer itself, not one that SDL would back with a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   backend = Backend::WindowSurface;
+  // The textures go before the renderer that owns them.
+  textStates.clear();
+  texts.reset();
+  textures.reset();
+  building.Clear();
+  shown.Clear();
   if (sdl) SDL_DestroyRenderer(sdl);
   sdl = nullptr;
   surface = SDL_GetWindowSurface(window);
