@@ -13,6 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 kestrel=$build/app/kestrel
 devserver=$build/tools/devserver/kestrel-devserver
+[ -x "$devserver" ] || devserver=$root/build/tools/devserver/kestrel-devserver  # a build of the game alone
 play=$root/bench/scripts/shooter_play.txt
 runs=${FIGURES_RUNS:-20}
 play_seconds=120   # game time of the playing script's run
