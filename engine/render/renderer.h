@@ -34,7 +34,8 @@
 //   renderer.SetWorldCamera(centre, orthographicSize)   world view of SpriteRenderers (0,0), 5
 //   renderer.Resize(w, h)                the window (or offscreen surface) size in pixels
 //   renderer.SetDrawEveryFrame(b)        headless: draw every frame instead of only when read
-//   renderer.stats()                     frames drawn, text layouts made, text textures made
+//   renderer.stats()                     frames drawn, text layouts and textures made, pixels the
+//                                        last drawn frame drew again
 //   renderer.Expose()                    the window must be shown again (uncovered)
 //   renderer.Invalidate(texturesLost)    the frame's pixels (and the textures) were lost
 //   renderer.FontSizeUsed(text)          text units of its last layout (the fitted size under best
