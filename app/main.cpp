@@ -36,6 +36,7 @@ struct Options {
   int height = engine::kDefaultScreenHeight;
   bool notifications = false;
   std::string caFile;
+  bool drawEveryFrame = false;
 };
 
 }  // namespace
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--notifications", opt.notifications, "List the local-notification schedule and exit");
   cli.add_option("--ca-file", opt.caFile, "Trust only this CA (PEM) for HTTPS, e.g. the devserver's <data>/tls/ca.pem")
       ->check(CLI::ExistingFile);
+  cli.add_flag("--draw-every-frame", opt.drawEveryFrame,
+               "Headless: draw every frame, as a window does (otherwise only frames that are read)");
   CLI11_PARSE(cli, argc, argv);
 
   if (opt.notifications) return engine::PrintNotificationSchedule(opt.dataDir, std::cout);
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
   eo.height = opt.height;
   eo.dataDir = opt.dataDir;
   eo.seed = opt.seed;
+  eo.drawEveryFrame = opt.drawEveryFrame;
   engine::Engine eng(eo);
   if (!opt.caFile.empty()) engine::HttpClient::SetCaBundle(opt.caFile);
   if (!eng.renderer().ok() && !opt.headless) {

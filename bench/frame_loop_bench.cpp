@@ -1,5 +1,6 @@
 // One headless frame of the engine's frame loop: 1,000 objects with a script each and 1,000
-// running tweens, with and without a canvas of images and texts on top.
+// running tweens, with and without a canvas of images and texts on top, the canvas drawn every
+// frame (as a window draws it) or only when read (as headless runs draw).
 //
 //   frame_loop_bench                       all variants
 //   frame_loop_bench --benchmark_filter=Ui
@@ -9,6 +10,7 @@
 
 #include "bench_engine.h"
 #include "engine/core/object.h"
+#include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -39,7 +41,8 @@ class Counter : public engine::Behaviour<Counter> {
 // The benchmark's scene on a headless engine.
 class BenchWorld {
  public:
-  explicit BenchWorld(bool withUi) : engine_("frame", 450, 800, false) {
+  BenchWorld(bool withUi, bool drawn) : engine_("frame", 450, 800, false) {
+    engine_.engine().renderer().SetDrawEveryFrame(drawn);
     BuildObjects();
     if (withUi) BuildCanvas();
     // Let every Start run and the tweens begin before measuring.
@@ -103,8 +106,8 @@ class BenchWorld {
   bench::BenchEngine engine_;
 };
 
-void RunFrames(benchmark::State& state, bool withUi) {
-  BenchWorld world(withUi);
+void RunFrames(benchmark::State& state, bool withUi, bool drawn = false) {
+  BenchWorld world(withUi, drawn);
   for (auto _ : state) world.runtime().Step();
   state.counters["tweens"] = static_cast<double>(engine::DOTween::TotalPlayingTweens());
   state.SetItemsProcessed(state.iterations());
@@ -114,9 +117,12 @@ void RunFrames(benchmark::State& state, bool withUi) {
 void BM_HeadlessFrame(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 
-// The same plus a canvas with 121 images and 20 texts, one text changing every frame.
-void BM_HeadlessFrameWithUi(benchmark::State& state) { RunFrames(state, true); }
+// The same plus a canvas with 121 images and 20 texts, one text changing every frame; drawn
+// every frame, and only when read (never, here).
+void BM_HeadlessFrameWithUi(benchmark::State& state) { RunFrames(state, true, true); }
 BENCHMARK(BM_HeadlessFrameWithUi)->Unit(benchmark::kMicrosecond);
+void BM_HeadlessFrameWithUiUnread(benchmark::State& state) { RunFrames(state, true, false); }
+BENCHMARK(BM_HeadlessFrameWithUiUnread)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

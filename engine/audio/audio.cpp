@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/audio/audio_data.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 
@@ -17,39 +22,65 @@ Audio* g_current = nullptr;
 constexpr int kChannels = 32;
 constexpr int kMusicChannel = 0;  // reserved: one-shots never take it
 
+// Frames per mixer buffer: about 12 ms at 44.1 kHz, so the device opens and closes within a
+// buffer or two and effects start with little delay.
+constexpr int kMixerBufferFrames = 512;
+constexpr int kMixerRate = 44100;
+
 int MixVolume(float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * MIX_MAX_VOLUME)); }
 
-// Opens the mixer on the named driver ("" = SDL's choice); false when it cannot.
-bool OpenMixer(const char* driver) {
-  const char* previous = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-  std::string saved = previous ? previous : "";
-  if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
-  bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, previous ? saved.c_str() : nullptr);
-  if (!ok) return false;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+// Whether anything could play sound: a driver named in SDL_AUDIODRIVER, a sound card, or a
+// PulseAudio or PipeWire server of this user. Without any, asking SDL costs a search of every
+// ALSA card (and a join of its device-watch thread) for nothing.
+bool SoundOutputMayExist() {
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+  if (std::getenv("PULSE_SERVER")) return true;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (entry.path().filename().string().rfind("pcmC", 0) == 0) return true;
+  if (Exists("/dev/dsp")) return true;
+  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  const std::filesystem::path run = runtimeDir && *runtimeDir ? std::filesystem::path(runtimeDir)
+                                                               : std::filesystem::path("/run/user/" + std::to_string(::getuid()));
+  return Exists(run / "pulse" / "native") || Exists(run / "pipewire-0");
+}
+
+// Loads the mixer and opens the sound device; false (with the reason logged) when there is none.
+bool OpenMixer(const audio_detail::MixerLibrary*& mixOut) {
+  if (!SoundOutputMayExist()) {
+    Log::Warning("No audio device (no sound card or sound server found); sound is off");
+    return false;
+  }
+  const audio_detail::MixerLibrary* mix = audio_detail::MixerLibrary::Get();
+  if (!mix) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("No audio device (") + SDL_GetError() + "); sound is off");
+    return false;
+  }
+  mix->Init(MIX_INIT_OGG | MIX_INIT_MP3);
+  if (mix->OpenAudio(kMixerRate, MIX_DEFAULT_FORMAT, 2, kMixerBufferFrames) != 0) {
+    Log::Warning(std::string("No audio device (") + SDL_GetError() + "); sound is off");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  mix->AllocateChannels(kChannels);
+  mix->ReserveChannels(1);
+  mixOut = mix;
   return true;
 }
 
 }  // namespace
 
 Audio::Audio(Runtime& runtime, AudioOptions options) : runtime_(runtime), silent_(options.silent) {
-  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+  // Silent: no device is opened (clip lengths come from the files).
   if (!silent_) {
-    mixerOpen_ = OpenMixer(nullptr);
-    if (!mixerOpen_) {
-      Log::Warning(std::string("No audio device (") + SDL_GetError() + "); sound is off");
-      silent_ = true;
-    }
-  }
-  // Silent: the dummy driver still decodes clips, so lengths are known.
-  if (!mixerOpen_) mixerOpen_ = OpenMixer("dummy");
-  if (mixerOpen_) {
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);
+    mixerOpen_ = OpenMixer(mix_);
+    silent_ = !mixerOpen_;
   }
   channelSerial_.assign(kChannels, 0);
   g_current = this;
@@ -57,8 +88,8 @@ Audio::Audio(Runtime& runtime, AudioOptions options) : runtime_(runtime), silent
 
 Audio::~Audio() {
   if (mixerOpen_) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    mix_->HaltChannel(-1);
+    mix_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   if (g_current == this) g_current = nullptr;
@@ -71,27 +102,33 @@ double Audio::now() const { return runtime_.unscaledTime; }
 Audio::Voice Audio::StartVoice(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
   Voice v;
   if (!clip) return v;
-  bool decoded = mixerOpen_ && clip->data()->Decode(clip->filePath());
+  const bool decoded = Prepare(*clip);
   v.serial = ++lastSerial_;
   v.startTime = now();
   v.length = clip->data()->length;
   v.loop = loop;
   if (silent_ || !decoded) return v;
-  v.channel = Mix_PlayChannel(-1, clip->data()->chunk, loop ? -1 : 0);
+  v.channel = mix_->PlayChannel(-1, clip->data()->chunk, loop ? -1 : 0);
   if (v.channel < 0 || v.channel >= kChannels) {
     Log::Warning(std::string("Sound \"") + clip->name() + "\" not played: " + Mix_GetError());
     v.channel = -1;
     v.serial = 0;
     return v;
   }
-  Mix_Volume(v.channel, MixVolume(volume));
+  mix_->Volume(v.channel, MixVolume(volume));
   channelSerial_[static_cast<std::size_t>(v.channel)] = v.serial;
   return v;
 }
 
+bool Audio::Prepare(AudioClip& clip) {
+  if (mixerOpen_ && clip.data()->Decode(clip.filePath())) return true;
+  clip.data()->Measure(clip.filePath());
+  return false;
+}
+
 void Audio::StopVoice(const Voice& v) {
   if (v.channel >= 0 && channelSerial_[static_cast<std::size_t>(v.channel)] == v.serial) {
-    Mix_HaltChannel(v.channel);
+    mix_->HaltChannel(v.channel);
     channelSerial_[static_cast<std::size_t>(v.channel)] = 0;
   }
 }
@@ -99,12 +136,12 @@ void Audio::StopVoice(const Voice& v) {
 bool Audio::VoicePlaying(const Voice& v) const {
   if (v.serial == 0) return false;
   if (v.channel < 0) return v.loop || v.length <= 0.0f || now() < v.startTime + v.length;
-  return channelSerial_[static_cast<std::size_t>(v.channel)] == v.serial && Mix_Playing(v.channel) != 0;
+  return channelSerial_[static_cast<std::size_t>(v.channel)] == v.serial && mix_->Playing(v.channel) != 0;
 }
 
 void Audio::SetVoiceVolume(const Voice& v, float volume) {
   if (v.channel >= 0 && channelSerial_[static_cast<std::size_t>(v.channel)] == v.serial)
-    Mix_Volume(v.channel, MixVolume(volume));
+    mix_->Volume(v.channel, MixVolume(volume));
 }
 
 void Audio::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
@@ -116,10 +153,10 @@ void Audio::PlayMusic(const std::shared_ptr<AudioClip>& clip, bool loop) {
   StopMusic();
   if (!clip) return;
   music_ = clip;
-  bool decoded = mixerOpen_ && clip->data()->Decode(clip->filePath());
+  const bool decoded = Prepare(*clip);
   musicVoice_ = Voice{-1, ++lastSerial_, now(), clip->data()->length, loop};
   if (silent_ || !decoded) return;
-  if (Mix_PlayChannel(kMusicChannel, clip->data()->chunk, loop ? -1 : 0) != kMusicChannel) {
+  if (mix_->PlayChannel(kMusicChannel, clip->data()->chunk, loop ? -1 : 0) != kMusicChannel) {
     Log::Warning(std::string("Music \"") + clip->name() + "\" not played: " + Mix_GetError());
     musicVoice_ = Voice{};
     return;
@@ -127,7 +164,7 @@ void Audio::PlayMusic(const std::shared_ptr<AudioClip>& clip, bool loop) {
   musicVoice_.channel = kMusicChannel;
   channelSerial_[kMusicChannel] = musicVoice_.serial;
   ApplyMusicVolume();
-  if (paused_) Mix_Pause(kMusicChannel);
+  if (paused_) mix_->Pause(kMusicChannel);
 }
 
 void Audio::StopMusic() {
@@ -156,7 +193,7 @@ void Audio::SetEffectsMuted(bool muted) {
   effectsMuted_ = muted;
   if (muted && mixerOpen_ && !silent_)
     for (int c = 0; c < kChannels; ++c)
-      if (c != kMusicChannel) Mix_Volume(c, 0);
+      if (c != kMusicChannel) mix_->Volume(c, 0);
 }
 
 void Audio::SetPaused(bool paused) {
@@ -164,9 +201,9 @@ void Audio::SetPaused(bool paused) {
   paused_ = paused;
   if (!mixerOpen_ || silent_) return;
   if (paused) {
-    Mix_Pause(-1);
+    mix_->Pause(-1);
   } else {
-    Mix_Resume(-1);
+    mix_->Resume(-1);
   }
 }
 

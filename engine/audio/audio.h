@@ -1,7 +1,9 @@
 // engine/audio/audio: sound clips, one-shot effects and a music source (SDL2_mixer).
 //
-// Silent mode (headless, or no audio device): every call works and nothing is heard; playing
-// state follows the game clock (unscaled time) and the clip's length when it is known.
+// Silent mode (headless, or no audio device): no device is opened and the mixer library is not
+// loaded; every call works and nothing is heard; playing state follows the game clock (unscaled
+// time) and the clip's length when it is known (WAV files; other formats once a mixer decoded
+// them). With sound, SDL2_mixer is loaded when the device opens, with a buffer of about 12 ms.
 //
 //   engine::Audio audio(runtime, {.silent = runtime.options().headless});
 //   engine::Audio::Current()
@@ -24,6 +26,9 @@
 namespace engine {
 
 class Runtime;
+namespace audio_detail {
+struct MixerLibrary;
+}
 
 class AudioClip {
  public:
@@ -95,7 +100,9 @@ class Audio {
 
  private:
   void ApplyMusicVolume();
+  bool Prepare(AudioClip& clip);  // decoded for the mixer; else only its length measured
   Runtime& runtime_;
+  const audio_detail::MixerLibrary* mix_ = nullptr;  // set while the mixer is open
   bool silent_ = true;
   bool mixerOpen_ = false;
   std::shared_ptr<AudioClip> music_;

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <map>
@@ -7,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_data.h"
 #include "engine/core/strings.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
 
@@ -30,16 +32,18 @@ AudioClip::AudioClip(std::string name, std::string filePath)
     : name_(std::move(name)), filePath_(std::move(filePath)), data_(std::make_unique<Data>()) {}
 
 AudioClip::~AudioClip() {
-  if (data_->chunk) Mix_FreeChunk(data_->chunk);
+  // A chunk exists only when the mixer was loaded, and the mixer is never unloaded.
+  if (data_->chunk) audio_detail::MixerLibrary::Loaded()->FreeChunk(data_->chunk);
 }
 
 bool AudioClip::Data::Decode(const std::string& file) {
   if (chunk || failed) return chunk != nullptr;
+  const audio_detail::MixerLibrary* mix = audio_detail::MixerLibrary::Loaded();
   int frequency = 0;
   Uint16 format = 0;
   int channels = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return false;  // mixer not open yet
-  chunk = Mix_LoadWAV(file.c_str());
+  if (!mix || mix->QuerySpec(&frequency, &format, &channels) == 0) return false;  // mixer not open yet
+  chunk = mix->LoadWAV(file.c_str());
   if (!chunk) {
     failed = true;
     Log::Warning("Sound " + file + " could not be decoded: " + Mix_GetError());
@@ -48,11 +52,25 @@ bool AudioClip::Data::Decode(const std::string& file) {
   int bytesPerFrame = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
   if (frequency > 0 && bytesPerFrame > 0)
     length = static_cast<float>(chunk->alen) / static_cast<float>(bytesPerFrame) / static_cast<float>(frequency);
+  measured = true;
   return true;
 }
 
+void AudioClip::Data::Measure(const std::string& file) {
+  if (measured || failed) return;
+  measured = true;
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) return;  // not a WAV: unknown until decoded
+  const int bytesPerFrame = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  if (spec.freq > 0 && bytesPerFrame > 0)
+    length = static_cast<float>(bytes) / static_cast<float>(bytesPerFrame) / static_cast<float>(spec.freq);
+  SDL_FreeWAV(buffer);
+}
+
 float AudioClip::length() const {
-  data_->Decode(filePath_);
+  if (!data_->Decode(filePath_)) data_->Measure(filePath_);
   return data_->length;
 }
 

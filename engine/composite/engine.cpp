@@ -40,6 +40,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   render.width = options_.width;
   render.height = options_.height;
   render.title = options_.title;
+  render.drawEveryFrame = options_.drawEveryFrame;
   renderer_ = std::make_unique<Renderer>(*runtime_, render);
   if (!options_.headless) platform_ = std::make_unique<Platform>(*runtime_, renderer_.get());
   events_ = std::make_unique<EventSystem>(*runtime_);
@@ -73,15 +74,19 @@ void Engine::Quit() {
 }
 
 void Engine::RunWindowed(int maxFrames, double maxSeconds) {
-  FramePacer pacer;
-  pacer.Wait(0);
   int frames = 0;
-  while (!runtime_->quitRequested()) {
-    if (maxFrames > 0 && frames >= maxFrames) break;
-    if (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9) break;
+  auto done = [&] {
+    return runtime_->quitRequested() || (maxFrames > 0 && frames >= maxFrames) ||
+           (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9);
+  };
+  // The first frame runs at once, with the nominal frame time; each later one waits for its turn.
+  FramePacer pacer;
+  float dt = runtime_->frameDelta();
+  while (!done()) {
     ++frames;
-    float dt = pacer.Wait(Application::targetFrameRate());
     runtime_->Step(dt);
+    if (done()) break;
+    dt = pacer.Wait(Application::targetFrameRate());
   }
   Quit();
 }
@@ -91,10 +96,16 @@ void Engine::RunHeadless(int maxFrames, double maxSeconds) {
   while (!runtime_->quitRequested()) {
     if (maxFrames > 0 && frames >= maxFrames) break;
     if (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9) break;
-    runtime_->Step();
+    StepHeadless();
     ++frames;
   }
   Quit();
+}
+
+void Engine::StepHeadless() {
+  if (workers_->busy()) workers_->WaitIdleUntil(lastHeadlessFrame_ + kInFlightFramePace);
+  lastHeadlessFrame_ = std::chrono::steady_clock::now();
+  runtime_->Step();
 }
 
 }  // namespace engine

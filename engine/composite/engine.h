@@ -13,6 +13,7 @@
 // facility in OnDestroy.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ struct EngineOptions {
   bool logToFile = true;       // <data folder>/kestrel.log
   std::string title = "Kestrel";
   int workerThreads = 4;
+  bool drawEveryFrame = false; // headless: draw every frame, not only those that are read
 };
 
 class Engine {
@@ -63,8 +65,15 @@ class Engine {
   // Window loop: frames paced to the target frame rate until quit, maxFrames or maxSeconds
   // (<= 0: no limit); then the quit notices.
   void RunWindowed(int maxFrames = 0, double maxSeconds = 0.0);
-  // Headless loop: fixed frame time until quit, maxFrames or maxSeconds (<= 0: no limit).
+  // Headless loop: fixed frame time until quit, maxFrames or maxSeconds (<= 0: no limit), frames
+  // as fast as they run except while work is in flight on the workers (StepHeadless).
   void RunHeadless(int maxFrames, double maxSeconds);
+  // One headless frame. While work is queued or running on the workers (a transfer), it starts
+  // no sooner than kInFlightFramePace after the previous one or when that work ends: headless
+  // frames run thousands of times faster than their game time, and an answer must come back
+  // within about the game time it would take in a window, not after hundreds of frames.
+  void StepHeadless();
+  static constexpr std::chrono::microseconds kInFlightFramePace{1000};
   // Application quit: OnApplicationQuit for every component, then the store commits.
   void Quit();
 
@@ -80,6 +89,7 @@ class Engine {
   std::unique_ptr<EventSystem> events_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<DesktopAdNetwork> ads_;
+  std::chrono::steady_clock::time_point lastHeadlessFrame_;
 };
 
 }  // namespace engine

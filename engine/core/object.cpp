@@ -11,6 +11,7 @@
 #include "engine/core/guarded_call.h"
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
+#include "engine/core/snapshot.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -30,28 +31,6 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 }
 
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
-
-// A copy of a list of shared handles taken before callbacks run over it; short lists stay on
-// the stack.
-template <class T>
-class Snapshot {
- public:
-  explicit Snapshot(const std::vector<std::shared_ptr<T>>& list) : size_(list.size()) {
-    if (size_ <= kInline) {
-      for (std::size_t i = 0; i < size_; ++i) inline_[i] = list[i];
-    } else {
-      heap_ = list;
-    }
-  }
-  const std::shared_ptr<T>* begin() const { return size_ <= kInline ? inline_.data() : heap_.data(); }
-  const std::shared_ptr<T>* end() const { return begin() + size_; }
-
- private:
-  static constexpr std::size_t kInline = 4;
-  std::size_t size_ = 0;
-  std::array<std::shared_ptr<T>, kInline> inline_{};
-  std::vector<std::shared_ptr<T>> heap_;
-};
 
 bool IsBelow(const GameObject* node, const GameObject* ancestor) {
   for (const GameObject* p = node; p; p = p->parent())
@@ -201,7 +180,7 @@ void GameObject::ActivateSubtree() {
   // Callers call this on an object that is active in the hierarchy and not gone; only the
   // callbacks run here can change that, so the walk up to the root follows a callback.
   bool settled = true;
-  const Snapshot<Component> comps(components_);
+  const core_detail::Snapshot<Component> comps(components_);
   for (const auto& c : comps) {
     if (!settled && (!activeInHierarchy() || gone_)) return;
     if (!c->registered_ || c->destroyed_) continue;
@@ -210,7 +189,7 @@ void GameObject::ActivateSubtree() {
     if (c->enabled_ && activeInHierarchy() && !c->destroyed_) c->DoEnable();
   }
   if (children_.empty()) return;
-  const Snapshot<GameObject> kids(children_);
+  const core_detail::Snapshot<GameObject> kids(children_);
   for (const auto& child : kids) {
     if (!settled && (!activeInHierarchy() || gone_)) return;
     if (child->parent_ == this && child->activeSelf_ && !child->gone_) {
@@ -221,14 +200,14 @@ void GameObject::ActivateSubtree() {
 }
 
 void GameObject::DeactivateSubtree() {
-  const Snapshot<Component> comps(components_);
+  const core_detail::Snapshot<Component> comps(components_);
   for (const auto& c : comps) {
     if (!c->registered_) continue;
     c->StopRoutinesForOwner();
     c->DoDisable();
   }
   if (children_.empty()) return;
-  const Snapshot<GameObject> kids(children_);
+  const core_detail::Snapshot<GameObject> kids(children_);
   for (const auto& child : kids)
     if (child->parent_ == this && child->activeSelf_ && !child->gone_) child->DeactivateSubtree();
 }
@@ -320,17 +299,17 @@ GameObject* GameObject::root() {
 
 void GameObject::VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& fn) const {
   if (!includeInactive && !activeInHierarchy()) return;
-  // Returns false once fn asked to stop.
-  std::function<bool(const GameObject&)> walk = [&](const GameObject& o) {
-    if (!fn(o)) return false;
-    for (const auto& child : o.children_) {
-      if (child->destroyed_ || child->gone_) continue;
-      if (!includeInactive && !child->activeSelf_) continue;
-      if (!walk(*child)) return false;
-    }
-    return true;
-  };
-  walk(*this);
+  WalkTree(*this, includeInactive, fn);
+}
+
+bool GameObject::WalkTree(const GameObject& o, bool includeInactive, const std::function<bool(const GameObject&)>& fn) {
+  if (!fn(o)) return false;
+  for (const auto& child : o.children_) {
+    if (child->destroyed_ || child->gone_) continue;
+    if (!includeInactive && !child->activeSelf_) continue;
+    if (!WalkTree(*child, includeInactive, fn)) return false;
+  }
+  return true;
 }
 
 void GameObject::AttachComponent(std::shared_ptr<Component> c) {
@@ -600,12 +579,19 @@ void DontDestroyOnLoad(GameObject* object) {
   r->dontDestroyOnLoad_ = true;
 }
 
+const std::vector<std::shared_ptr<GameObject>>& SceneRoots() {
+  static const std::vector<std::shared_ptr<GameObject>> none;
+  Runtime* rt = Runtime::Current();
+  return rt ? rt->roots() : none;
+}
+
 std::vector<GameObject*> RootObjects() {
   Runtime* rt = Runtime::Current();
   std::vector<GameObject*> out;
   if (!rt) return out;
-  for (GameObject* r : rt->Roots())
-    if (!r->destroyed()) out.push_back(r);
+  out.reserve(rt->roots().size());
+  for (const auto& r : rt->roots())
+    if (!r->destroyed()) out.push_back(r.get());
   return out;
 }
 
@@ -617,15 +603,16 @@ GameObject* Find(std::string_view nameOrPath) {
     auto slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    for (GameObject* r : RootObjects()) {
-      if (r->name() != first || !r->activeInHierarchy()) continue;
-      GameObject* found = rest.empty() ? r : r->Find(rest);
+    for (const auto& r : SceneRoots()) {
+      if (r->destroyed() || r->name() != first || !r->activeInHierarchy()) continue;
+      GameObject* found = rest.empty() ? r.get() : r->Find(rest);
       if (found && found->activeInHierarchy() && !found->destroyed()) return found;
     }
     return nullptr;
   }
   GameObject* found = nullptr;
-  for (GameObject* r : RootObjects()) {
+  for (const auto& r : SceneRoots()) {
+    if (r->destroyed()) continue;
     r->VisitTree(false, [&](const GameObject& o) {
       if (o.name() == nameOrPath) found = const_cast<GameObject*>(&o);
       return found == nullptr;

@@ -56,6 +56,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+class Graphic;
 class Routine;
 class RoutineRunner;
 class Runtime;
@@ -255,6 +256,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   void AttachComponent(std::shared_ptr<Component> c);
   static bool ComponentDead(const Component& c);
+  // Returns false once fn asked to stop.
+  static bool WalkTree(const GameObject& o, bool includeInactive, const std::function<bool(const GameObject&)>& fn);
   void PropagateActive(bool wasActive);
   void ActivateSubtree();    // Awake/OnEnable for what is now active in hierarchy
   void DeactivateSubtree();  // OnDisable and routines stopped for what was active
@@ -288,6 +291,9 @@ class Component : public std::enable_shared_from_this<Component> {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyed_; }
+  // The component as a UI graphic (Image, Text and what derives from them), else nullptr: the
+  // renderer and the raycasts find graphics without a type test.
+  Graphic* asGraphic() const { return graphic_; }
 
   // Copy used by Instantiate; nullptr means the component is left out of copies.
   virtual std::shared_ptr<Component> Clone() const { return nullptr; }
@@ -321,6 +327,7 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class GameObject;
   friend class Runtime;
+  friend class Graphic;
   friend void Destroy(GameObject*);
   void DoAwake();
   void DoEnable();
@@ -335,6 +342,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   std::uint64_t order_ = 0;     // creation order
+  Graphic* graphic_ = nullptr;  // set by Graphic's constructors
   std::unique_ptr<RoutineRunner> routines_;
 };
 
@@ -363,18 +371,28 @@ GameObject* FindWithTag(std::string_view tag);
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 // Every root object of the loaded scenes, surviving ones included.
 std::vector<GameObject*> RootObjects();
+// The runtime's own list of roots, destroyed ones included (empty without a runtime), for
+// passes that must not copy it; a pass whose callbacks may add roots goes by index.
+const std::vector<std::shared_ptr<GameObject>>& SceneRoots();
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  for (GameObject* root : RootObjects())
-    if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+  for (const auto& root : SceneRoots())
+    if (!root->destroyed())
+      if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
-  for (GameObject* root : RootObjects())
-    for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  for (const auto& root : SceneRoots()) {
+    if (root->destroyed()) continue;
+    root->VisitTree(includeInactive, [&](const GameObject& o) {
+      for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      return true;
+    });
+  }
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/guarded_call.h"
 #include "engine/core/routine.h"
+#include "engine/core/snapshot.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 
@@ -146,7 +147,8 @@ void Runtime::RunFixedSteps() {
 
 void Runtime::RunPendingStarts() {
   BusyScope busy(*this);
-  std::vector<std::weak_ptr<Component>> due;
+  // Swapped with the list that collects new requests: both keep their capacity.
+  std::vector<std::weak_ptr<Component>>& due = starting_;
   due.swap(pendingStart_);
   for (const auto& weak : due) {
     std::shared_ptr<Component> c = weak.lock();
@@ -155,6 +157,7 @@ void Runtime::RunPendingStarts() {
     c->started_ = true;
     GuardedCall([&] { c->Start(); });
   }
+  due.clear();
 }
 
 template <class F>
@@ -180,20 +183,40 @@ void Runtime::ResumeRoutines(int kind) {
 // ---------------------------------------------------------------- hooks
 
 int Runtime::AddHook(Phase phase, std::function<void()> fn, int order) {
-  auto hook = std::make_shared<Hook>();
-  hook->id = ++lastHookId_;
-  hook->phase = phase;
-  hook->order = order;
-  hook->fn = std::move(fn);
-  hooks_.push_back(hook);
-  return hook->id;
+  Hook hook;
+  hook.id = ++lastHookId_;
+  hook.phase = phase;
+  hook.order = order;
+  hook.fn = std::move(fn);
+  const int id = hook.id;
+  // Added during a pass: it joins its phase when the pass is over, so it first runs at the
+  // phase's next pass.
+  if (hookPasses_ > 0) addedHooks_.push_back(std::move(hook));
+  else InsertHook(std::move(hook));
+  return id;
+}
+
+void Runtime::InsertHook(Hook hook) {
+  auto& list = hooks_[static_cast<std::size_t>(hook.phase)];
+  // After the hooks of the same order: those added first run first.
+  auto at = std::upper_bound(list.begin(), list.end(), hook.order,
+                             [](int order, const Hook& h) { return order < h.order; });
+  list.insert(at, std::move(hook));
 }
 
 void Runtime::RemoveHook(int id) {
-  for (auto it = hooks_.begin(); it != hooks_.end(); ++it) {
-    if ((*it)->id == id) {
-      (*it)->dead = true;
-      hooks_.erase(it);
+  for (auto it = addedHooks_.begin(); it != addedHooks_.end(); ++it) {
+    if (it->id == id) {
+      addedHooks_.erase(it);
+      return;
+    }
+  }
+  for (auto& list : hooks_) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (it->id != id) continue;
+      // During a pass it is only marked: the pass goes on over the list.
+      if (hookPasses_ > 0) it->dead = true;
+      else list.erase(it);
       return;
     }
   }
@@ -201,12 +224,20 @@ void Runtime::RemoveHook(int id) {
 
 void Runtime::RunHooks(Phase phase) {
   BusyScope busy(*this);
-  std::vector<std::shared_ptr<Hook>> due;
-  for (const auto& h : hooks_)
-    if (h->phase == phase) due.push_back(h);
-  std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
-  for (const auto& h : due)
-    if (!h->dead && h->fn) GuardedCall([&] { h->fn(); });
+  ++hookPasses_;
+  auto& list = hooks_[static_cast<std::size_t>(phase)];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Hook& h = list[i];
+    if (!h.dead && h.fn) GuardedCall([&] { h.fn(); });
+  }
+  if (--hookPasses_ > 0) return;
+  for (auto& phaseHooks : hooks_)
+    phaseHooks.erase(std::remove_if(phaseHooks.begin(), phaseHooks.end(), [](const Hook& h) { return h.dead; }),
+                     phaseHooks.end());
+  if (addedHooks_.empty()) return;
+  std::vector<Hook> added;
+  added.swap(addedHooks_);
+  for (Hook& h : added) InsertHook(std::move(h));
 }
 
 // ---------------------------------------------------------------- application notices
@@ -323,13 +354,16 @@ void Runtime::DestroyNow(GameObject* obj) {
   obj->destroyed_ = true;
   if (obj->activeInHierarchy()) obj->DeactivateSubtree();
   // OnDestroy for everything in the tree, again for what the handlers add, then unregister.
+  // The tree list is the runtime's own (its capacity kept) unless a handler destroys at once.
+  std::vector<std::shared_ptr<GameObject>> nested;
+  std::vector<std::shared_ptr<GameObject>>& tree = destroyDepth_++ == 0 ? destroyTree_ : nested;
   for (int round = 0; round < kMaxDestroyRounds; ++round) {
-    std::vector<std::shared_ptr<GameObject>> tree;
+    tree.clear();
     CollectTree(keep, tree);
     bool any = false;
     for (const auto& node : tree) {
       node->destroyed_ = true;
-      for (const auto& c : std::vector<std::shared_ptr<Component>>(node->components_)) {
+      for (const auto& c : core_detail::Snapshot<Component>(node->components_)) {
         if (!c->registered_) continue;
         any = true;
         c->destroyed_ = true;
@@ -353,6 +387,8 @@ void Runtime::DestroyNow(GameObject* obj) {
       break;
     }
   }
+  tree.clear();
+  --destroyDepth_;
   if (GameObject* p = obj->parent_) {
     auto& list = p->children_;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
@@ -363,15 +399,17 @@ void Runtime::DestroyNow(GameObject* obj) {
 }
 
 void Runtime::CarryOutDestroys() {
+  // The lists being carried out swap with the ones that collect new requests, so both keep
+  // their capacity from frame to frame.
   for (int round = 0; round < kMaxDestroyRounds && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
-    std::vector<std::weak_ptr<Component>> comps;
-    comps.swap(destroyComponents_);
-    std::vector<std::weak_ptr<GameObject>> objs;
-    objs.swap(destroyObjects_);
-    for (const auto& w : comps)
+    destroyingComponents_.swap(destroyComponents_);
+    destroyingObjects_.swap(destroyObjects_);
+    for (const auto& w : destroyingComponents_)
       if (auto c = w.lock()) DestroyComponentNow(c.get());
-    for (const auto& w : objs)
+    for (const auto& w : destroyingObjects_)
       if (auto o = w.lock()) DestroyNow(o.get());
+    destroyingComponents_.clear();
+    destroyingObjects_.clear();
   }
 }
 

@@ -28,6 +28,7 @@
 //   engine::Screen::width(), height()  (pixels of the window or offscreen surface)
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -117,6 +118,7 @@ class Runtime {
   void ScheduleDestroy(GameObject* obj);
   void ScheduleDestroy(Component* c);
   std::vector<GameObject*> Roots() const;
+  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
   std::uint64_t NextObjectId() { return ++lastObjectId_; }
   void TrackRunner(RoutineRunner* runner);
   void UntrackRunner(RoutineRunner* runner);
@@ -167,8 +169,13 @@ class Runtime {
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> components_;   // creation order; nullptr = removed, compacted later
   std::vector<std::weak_ptr<Component>> pendingStart_;
+  std::vector<std::weak_ptr<Component>> starting_;  // being started
   std::vector<std::weak_ptr<GameObject>> destroyObjects_;
   std::vector<std::weak_ptr<Component>> destroyComponents_;
+  std::vector<std::weak_ptr<GameObject>> destroyingObjects_;    // being carried out
+  std::vector<std::weak_ptr<Component>> destroyingComponents_;
+  std::vector<std::shared_ptr<GameObject>> destroyTree_;         // DestroyNow's scratch
+  int destroyDepth_ = 0;
   std::vector<RoutineRunner*> runners_;  // nullptr = removed
   struct Hook {
     int id = 0;
@@ -177,7 +184,13 @@ class Runtime {
     bool dead = false;
     std::function<void()> fn;
   };
-  std::vector<std::shared_ptr<Hook>> hooks_;  // shared so a pass keeps a removed hook alive
+  static constexpr std::size_t kPhases = 6;
+  void InsertHook(Hook hook);
+  // Per phase, by order. During a pass removed hooks are only marked dead and new ones wait in
+  // addedHooks_; both are settled when the last pass ends.
+  std::array<std::vector<Hook>, kPhases> hooks_;
+  std::vector<Hook> addedHooks_;
+  int hookPasses_ = 0;
   int lastHookId_ = 0;
   int busy_ = 0;
   bool stepping_ = false;

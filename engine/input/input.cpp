@@ -57,7 +57,9 @@ void Input::Sample() {
     t.deltaPosition = {};
   }
 
-  std::vector<Event> events;
+  // The lists trade places instead of being made anew, so they keep their capacity.
+  std::vector<Event>& events = sampling_;
+  events.clear();
   events.swap(carry_);
   events.insert(events.end(), queue_.begin(), queue_.end());
   queue_.clear();

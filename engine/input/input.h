@@ -92,9 +92,10 @@ class Input {
     Vec2 pos;
   };
   std::vector<Event> queue_;
-  std::vector<Event> carry_;
+  std::vector<Event> carry_;  // events held back so a release after a press in the same frame reads next frame
+  std::vector<Event> sampling_;  // the events being sampled
   std::string typedQueue_;  // text queued for the next sampling
-  std::string typed_;       // text typed this frame  // events held back so a release after a press in the same frame reads next frame
+  std::string typed_;       // text typed this frame
   bool pointerDown_ = false;
   bool pointerHeld_ = false;
   bool pointerUp_ = false;

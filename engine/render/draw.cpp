@@ -1,6 +1,6 @@
-// Frame drawing: sprite renderers, then each canvas tree (images and texts).
+// Frame drawing: the scene written as a draw list (sprite renderers, then each canvas tree of
+// images and texts), then only what changed since the frame the target shows is drawn again.
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,15 +18,13 @@
 namespace engine {
 namespace {
 
-using render_detail::LaidLine;
+using render_detail::TextureRef;
 
-// A polygon vertex: position in screen pixels (top-left origin) and texture coordinates.
-struct Vertex {
-  float x = 0.0f;
-  float y = 0.0f;
-  float u = 0.0f;
-  float v = 0.0f;
-};
+// Text layouts unused this many drawn frames are dropped; pictures, which other texts may
+// share, after kPictureMaxAge. Both are pruned every kPruneInterval frames, in the same pass.
+constexpr int kPruneInterval = 60;
+constexpr int kTextStateMaxAge = 2;
+constexpr int kPictureMaxAge = 120;
 
 SDL_Color ToSdl(const Color& c) {
   auto ch = [](float f) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(f) * 255.0f)); };
@@ -38,81 +36,31 @@ Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a
 // Pixels whose centres lie in [from, to): the rule the triangle rasteriser follows.
 int PixelEdge(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
 
-// An upright rectangle (the common case: no rotation, no radial fill) goes through the
-// renderer's rectangle fill and blit, many times faster in software than triangles.
-// False when the quad is not upright or its texture is mirrored; then the fan draws it.
-bool DrawUprightQuad(SDL_Renderer* sdl, SDL_Texture* texture, const std::vector<Vertex>& q, SDL_Color c) {
-  if (q.size() != 4) return false;
-  // Corners in order bottom-left, bottom-right, top-right, top-left (screen y grows down).
-  if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return false;
-  if (q[1].x < q[0].x || q[3].y > q[0].y) return false;
-  SDL_Rect dst{PixelEdge(q[0].x), PixelEdge(q[3].y), 0, 0};
-  dst.w = PixelEdge(q[1].x) - dst.x;
-  dst.h = PixelEdge(q[0].y) - dst.y;
-  if (dst.w <= 0 || dst.h <= 0) return true;  // covers no pixel centre
-  if (!texture) {
-    SDL_SetRenderDrawBlendMode(sdl, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(sdl, &dst);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    return true;
-  }
-  // The texture runs with the quad (u to the right, v downwards); a mirrored one takes the fan.
-  if (q[0].u != q[3].u || q[1].u != q[2].u || q[0].v != q[1].v || q[2].v != q[3].v) return false;
-  if (q[1].u < q[0].u || q[3].v > q[0].v) return false;
-  int tw = 0;
-  int th = 0;
-  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
-  SDL_Rect src{static_cast<int>(std::lround(q[0].u * static_cast<float>(tw))),
-               static_cast<int>(std::lround(q[3].v * static_cast<float>(th))), 0, 0};
-  src.w = static_cast<int>(std::lround(q[1].u * static_cast<float>(tw))) - src.x;
-  src.h = static_cast<int>(std::lround(q[0].v * static_cast<float>(th))) - src.y;
-  if (src.w <= 0 || src.h <= 0) return true;
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_RenderCopy(sdl, texture, &src, &dst);
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
-  return true;
-}
+SDL_Vertex MakeVertex(float x, float y, float u, float v, SDL_Color c) { return {{x, y}, c, {u, v}}; }
 
-// Draws a convex (or centre-star) polygon as a fan from its first vertex.
-void DrawFan(SDL_Renderer* sdl, SDL_Texture* texture, const std::vector<Vertex>& poly, const Color& color) {
-  if (poly.size() < 3) return;
-  SDL_Color c = ToSdl(color);
-  if (c.a == 0) return;
-  if (DrawUprightQuad(sdl, texture, poly, c)) return;
-  std::vector<SDL_Vertex> verts;
-  verts.reserve(poly.size());
-  for (const Vertex& p : poly) verts.push_back({{p.x, p.y}, c, {p.u, p.v}});
-  std::vector<int> indices;
-  indices.reserve((poly.size() - 2) * 3);
-  for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) {
-    indices.push_back(0);
-    indices.push_back(i);
-    indices.push_back(i + 1);
+// Filled part of the unit rect (u right, v up, both 0..1) as a polygon, into out.
+void FillPolygon(const Image& image, std::vector<Vec2>& out) {
+  out.clear();
+  const float f = image.fillAmount();
+  if (f <= 0.0f) return;
+  if (f >= 1.0f) {
+    out.assign({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    return;
   }
-  SDL_RenderGeometry(sdl, texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                     static_cast<int>(indices.size()));
-}
-
-// Filled part of the unit rect (u right, v up, both 0..1) as a polygon.
-std::vector<Vec2> FillPolygon(const Image& image) {
-  float f = image.fillAmount();
-  if (f <= 0.0f) return {};
-  if (f >= 1.0f) return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   switch (image.fillMethod) {
     case FillMethod::Horizontal:
-      if (image.fillOrigin == 1) return {{1 - f, 0}, {1, 0}, {1, 1}, {1 - f, 1}};
-      return {{0, 0}, {f, 0}, {f, 1}, {0, 1}};
+      if (image.fillOrigin == 1) out.assign({{1 - f, 0}, {1, 0}, {1, 1}, {1 - f, 1}});
+      else out.assign({{0, 0}, {f, 0}, {f, 1}, {0, 1}});
+      return;
     case FillMethod::Vertical:
-      if (image.fillOrigin == 1) return {{0, 1 - f}, {1, 1 - f}, {1, 1}, {0, 1}};
-      return {{0, 0}, {1, 0}, {1, f}, {0, f}};
+      if (image.fillOrigin == 1) out.assign({{0, 1 - f}, {1, 1 - f}, {1, 1}, {0, 1}});
+      else out.assign({{0, 0}, {1, 0}, {1, f}, {0, f}});
+      return;
     case FillMethod::Radial360: {
       static const float kOriginAngle[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
-      float start = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
-      float dir = image.fillClockwise ? -1.0f : 1.0f;
-      float sweep = f * 360.0f;
+      const float start = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
+      const float dir = image.fillClockwise ? -1.0f : 1.0f;
+      const float sweep = f * 360.0f;
       auto boundary = [](float deg) {
         float r = deg * Mathf::Deg2Rad;
         float dx = std::cos(r);
@@ -120,19 +68,21 @@ std::vector<Vec2> FillPolygon(const Image& image) {
         float m = std::max(std::fabs(dx), std::fabs(dy));
         return Vec2{(dx / m + 1.0f) * 0.5f, (dy / m + 1.0f) * 0.5f};
       };
-      std::vector<float> offsets{0.0f};
+      float offsets[6] = {0.0f};
+      int count = 1;
       for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         float off = std::fmod((corner - start) * dir + 720.0f, 360.0f);
-        if (off > 0.0f && off < sweep) offsets.push_back(off);
+        if (off > 0.0f && off < sweep) offsets[count++] = off;
       }
-      std::sort(offsets.begin(), offsets.end());
-      offsets.push_back(sweep);
-      std::vector<Vec2> poly{{0.5f, 0.5f}};
-      for (float off : offsets) poly.push_back(boundary(start + dir * off));
-      return poly;
+      // At most four corners: sorted in place.
+      for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && offsets[j] < offsets[j - 1]; --j) std::swap(offsets[j], offsets[j - 1]);
+      offsets[count++] = sweep;
+      out.push_back({0.5f, 0.5f});
+      for (int i = 0; i < count; ++i) out.push_back(boundary(start + dir * offsets[i]));
+      return;
     }
   }
-  return {};
 }
 
 }  // namespace
@@ -140,242 +90,316 @@ std::vector<Vec2> FillPolygon(const Image& image) {
 int Renderer::Impl::screenW() const { return Runtime::Current() ? Runtime::Current()->screenWidth() : 0; }
 int Renderer::Impl::screenH() const { return Runtime::Current() ? Runtime::Current()->screenHeight() : 0; }
 
-void Renderer::Impl::DrawScene(const Color& clear) {
-  ++frame;
-  SDL_Color c = ToSdl(clear);
-  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, 255);
-  SDL_RenderClear(sdl);
-  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+void Renderer::Impl::RefreshRootCanvases() {
+  UI::RootCanvases(canvases);
+  for (Canvas* canvas : canvases) canvas->RefreshRect();
+}
 
-  std::vector<SpriteRenderer*> sprites = FindObjectsOfType<SpriteRenderer>();
-  std::stable_sort(sprites.begin(), sprites.end(),
-                   [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
-  for (SpriteRenderer* sr : sprites)
-    if (sr->enabled()) DrawSpriteRenderer(*sr);
-
-  for (Canvas* canvas : UI::RootCanvases()) {
-    canvas->RefreshRect();
-    DrawCanvas(*canvas);
-  }
-
-  if (frame % 60 == 0) {
-    glyphs->Prune(frame, 120);
+void Renderer::Impl::DrawScene() {
+  BuildFrame();
+  Paint();
+  if (frame % kPruneInterval == 0) {
+    for (auto it = textStates.begin(); it != textStates.end();)
+      it = frame - it->second.lastFrame > kTextStateMaxAge ? textStates.erase(it) : std::next(it);
+    texts->Prune(frame, kPictureMaxAge);
     textures->PruneReleased();
-    for (auto it = layouts.begin(); it != layouts.end();)
-      it = frame - it->second.lastFrame > 2 ? layouts.erase(it) : std::next(it);
   }
   stats.framesDrawn++;
-  stats.glyphRunsRasterised = glyphs->rasterised();
+  stats.textsRasterised = texts->made();
 }
 
-void Renderer::Impl::DrawCanvas(Canvas& canvas) {
-  UI::ForEachDrawn(canvas, [&](Graphic& g) {
-    if (auto* image = dynamic_cast<Image*>(&g)) DrawImage(*image, canvas);
-    else if (auto* text = dynamic_cast<Text*>(&g)) DrawText(*text, canvas);
-    else if (auto* mesh = dynamic_cast<MeshGraphic*>(&g)) DrawMesh(*mesh, canvas);
-  });
+void Renderer::Impl::BuildFrame() {
+  ++frame;
+  building.Clear();
+  SDL_Color clear = ToSdl(clearColor);
+  clear.a = 255;
+  building.AddFill({0, 0, viewport.w, viewport.h}, clear);
+
+  if (SpriteRenderer::liveCount() > 0) {
+    sprites.clear();
+    for (const auto& root : SceneRoots()) {
+      if (root->destroyed()) continue;
+      root->VisitTree(false, [this](const GameObject& o) {
+        for (const auto& c : o.components())
+          if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && !sr->destroyed() && sr->enabled())
+            sprites.push_back({sr->sortingOrder, sprites.size(), sr});
+        return true;
+      });
+    }
+    std::sort(sprites.begin(), sprites.end(), [](const SortedSprite& a, const SortedSprite& b) {
+      return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    for (const SortedSprite& s : sprites) AddSpriteRenderer(*s.renderer);
+  }
+
+  UI::RootCanvases(canvases);
+  for (Canvas* canvas : canvases)
+    if (canvas->gameObject()) AddCanvasTree(*canvas->gameObject(), *canvas);
+  building.Optimise({0, 0, viewport.w, viewport.h});
 }
 
-void Renderer::Impl::DrawImage(Image& image, Canvas& canvas) {
-  Color color = Multiply(image.color(), image.stateTint());
+void Renderer::Impl::Paint() {
+  const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+  if (shownValid) {
+    building.Damage(shown, screen, damage);
+  } else {
+    damage.assign(1, screen);
+  }
+  if (damage.empty()) stats.pixelsRedrawn = 0;
+  if (!damage.empty()) {
+    if (target) {
+      SDL_SetRenderTarget(sdl, target);
+    } else if (window) {
+      const SDL_Rect vp{viewport.x, viewport.y, viewport.w, viewport.h};
+      SDL_RenderSetViewport(sdl, &vp);
+    }
+    if (!shownValid && backend == Backend::WindowSurface) {
+      // The letterbox bars too.
+      const SDL_Color c = ToSdl(clearColor);
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, c.r, c.g, c.b));
+      presentAll = true;
+    }
+    const render_detail::DrawList::Surface into{backend == Backend::WindowTexture ? nullptr : surface,
+                                                viewport.x, viewport.y};
+    if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_LockSurface(into.surface);
+    for (const SDL_Rect& r : damage) building.Replay(sdl, r, into);
+    if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_UnlockSurface(into.surface);
+    stats.pixelsRedrawn = 0;
+    for (const SDL_Rect& r : damage) stats.pixelsRedrawn += static_cast<long>(r.w) * r.h;
+    unpresented.insert(unpresented.end(), damage.begin(), damage.end());
+  }
+  std::swap(building, shown);
+  shownValid = true;
+}
+
+void Renderer::Impl::AddCanvasTree(GameObject& obj, Canvas& canvas) {
+  if (!obj.activeSelf() || obj.destroyed()) return;
+  for (const auto& c : obj.components()) {
+    Graphic* g = c->asGraphic();
+    if (!g || !g->enabled() || g->destroyed()) continue;
+    switch (g->graphicKind()) {
+      case Graphic::Kind::Image: AddImage(static_cast<Image&>(*g), canvas); break;
+      case Graphic::Kind::Text: AddText(static_cast<Text&>(*g), canvas); break;
+      case Graphic::Kind::Mesh: AddMesh(static_cast<MeshGraphic&>(*g), canvas); break;
+    }
+  }
+  for (const auto& child : obj.children()) AddCanvasTree(*child, canvas);
+}
+
+void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4], SDL_Color c) {
+  // Corners in order bottom-left, bottom-right, top-right, top-left (screen y grows down). An
+  // upright rectangle goes through the rectangle fill or copy, far cheaper in software than
+  // triangles; a turned or mirrored one through triangles. Both cover the same pixels.
+  const bool upright = q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y &&
+                       q[0].position.x == q[3].position.x && q[1].position.x == q[2].position.x &&
+                       q[1].position.x >= q[0].position.x && q[3].position.y <= q[0].position.y;
+  const bool straightTexture = !texture.texture ||
+                               (q[0].tex_coord.x == q[3].tex_coord.x && q[1].tex_coord.x == q[2].tex_coord.x &&
+                                q[0].tex_coord.y == q[1].tex_coord.y && q[2].tex_coord.y == q[3].tex_coord.y &&
+                                q[1].tex_coord.x >= q[0].tex_coord.x && q[3].tex_coord.y <= q[0].tex_coord.y);
+  if (upright && straightTexture) {
+    SDL_Rect dst{PixelEdge(q[0].position.x), PixelEdge(q[3].position.y), 0, 0};
+    dst.w = PixelEdge(q[1].position.x) - dst.x;
+    dst.h = PixelEdge(q[0].position.y) - dst.y;
+    if (dst.w <= 0 || dst.h <= 0) return;  // covers no pixel centre
+    if (!texture.texture) {
+      building.AddFill(dst, c);
+      return;
+    }
+    const float tw = static_cast<float>(texture.width);
+    const float th = static_cast<float>(texture.height);
+    SDL_Rect src{static_cast<int>(std::lround(q[0].tex_coord.x * tw)), static_cast<int>(std::lround(q[3].tex_coord.y * th)),
+                 0, 0};
+    src.w = static_cast<int>(std::lround(q[1].tex_coord.x * tw)) - src.x;
+    src.h = static_cast<int>(std::lround(q[0].tex_coord.y * th)) - src.y;
+    building.AddCopy(texture, src, dst, c);
+    return;
+  }
+  SDL_Vertex v[4] = {q[0], q[1], q[2], q[3]};
+  for (SDL_Vertex& vertex : v) vertex.color = c;
+  building.AddFan(texture.texture, texture.serial, v, 4);
+}
+
+void Renderer::Impl::AddImage(Image& image, Canvas& canvas) {
+  const Color color = Multiply(image.color(), image.stateTint());
   if (color.a <= 0.0f) return;
+  const SDL_Color c = ToSdl(color);
+  if (c.a == 0) return;
   const Transform& t = image.transform();
   float w = t.sizeDelta.x;
   float h = t.sizeDelta.y;
   float x0 = -t.pivot.x * w;
   float y0 = -t.pivot.y * h;
   const auto& sprite = image.sprite();
-  SDL_Texture* texture = sprite ? textures->Get(sprite) : nullptr;
-  if (texture && image.preserveAspect && sprite->width() > 0 && sprite->height() > 0 && w > 0 && h > 0) {
-    float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
+  const TextureRef& texture = sprite ? textures->Get(sprite) : TextureRef{};
+  if (texture.texture && image.preserveAspect && sprite->width() > 0 && sprite->height() > 0 && w > 0 && h > 0) {
+    const float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
     if (w / h > aspect) {
-      float fw = h * aspect;
+      const float fw = h * aspect;
       x0 += (w - fw) * 0.5f;
       w = fw;
     } else {
-      float fh = w / aspect;
+      const float fh = w / aspect;
       y0 += (h - fh) * 0.5f;
       h = fh;
     }
   }
-  float s = canvas.scaleFactor();
-  float cx = static_cast<float>(screenW()) * 0.5f;
-  float cy = static_cast<float>(screenH()) * 0.5f;
-  std::vector<Vertex> poly;
-  for (Vec2 q : FillPolygon(image)) {
-    Vec2 p = UI::LocalToCanvas(t, canvas, {x0 + q.x * w, y0 + q.y * h});
-    poly.push_back({cx + p.x * s, cy - p.y * s, q.x, 1.0f - q.y});
+  FillPolygon(image, fillPolygon);
+  if (fillPolygon.size() < 3) return;
+  const float s = canvas.scaleFactor();
+  const float cx = static_cast<float>(screenW()) * 0.5f;
+  const float cy = static_cast<float>(screenH()) * 0.5f;
+  const UI::Placement placement = UI::PlacementOf(t);
+  fan.clear();
+  for (Vec2 q : fillPolygon) {
+    const Vec2 p = UI::PlacedToCanvas(canvas, placement, {x0 + q.x * w, y0 + q.y * h});
+    fan.push_back(MakeVertex(cx + p.x * s, cy - p.y * s, q.x, 1.0f - q.y, c));
   }
-  DrawFan(sdl, texture, poly, color);
+  if (fan.size() == 4) {
+    const SDL_Vertex quad[4] = {fan[0], fan[1], fan[2], fan[3]};
+    AddQuad(texture, quad, c);
+  } else {
+    building.AddFan(texture.texture, texture.serial, fan.data(), static_cast<int>(fan.size()));
+  }
 }
 
-void Renderer::Impl::DrawText(Text& text, Canvas& canvas) {
-  if (text.text().empty()) return;
-  Color base = Multiply(text.color(), text.stateTint());
-  if (base.a <= 0.0f) return;
+const Renderer::Impl::TextState& Renderer::Impl::TextStateFor(Text& text, Canvas& canvas) {
   const Transform& t = text.transform();
-  float s = canvas.scaleFactor();
-  float rectW = t.sizeDelta.x * s;
-  float rectH = t.sizeDelta.y * s;
-  int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * s)));
-  bool bold = text.fontStyle == FontStyle::Bold;
-  bool wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
-
-  // Laid out with a marker colour: runs without a colour tag take the live colour when drawn,
-  // so colour tweens do not lay the text out again.
-  const Color marker{-1.0f, -1.0f, -1.0f, 1.0f};
-  const bool bestFit = text.resizeTextForBestFit;
-  std::string key = text.text();
-  key += '\x1f' + text.font + '\x1f' + std::to_string(px) + (bold ? "b" : "n") + (text.richText ? "r" : "p") + '\x1f' +
-         std::to_string(wrap ? rectW : 0.0f) + '\x1f' + std::to_string(text.letterSpacing * s) + '\x1f' +
-         std::to_string(text.lineSpacing);
-  // The fitted size depends on the whole rect and the size range.
-  if (bestFit)
-    key += "\x1f" + std::to_string(text.resizeTextMinSize) + ".." + std::to_string(text.resizeTextMaxSize) + '@' +
-           std::to_string(rectW) + 'x' + std::to_string(rectH);
-  CachedLayout& cached = layouts[&text];
-  cached.lastFrame = frame;
-  if (cached.key != key || cached.lines.empty()) {
-    // Runs in text units: <size> tags as written (parsed against fontSize).
-    std::vector<TextRun> unitRuns;
-    if (text.richText) unitRuns = RichText::Parse(text.text(), TextStyle{marker, text.fontSize, bold});
-    else unitRuns.push_back({text.text(), TextStyle{marker, text.fontSize, bold}});
-    render_detail::FontMeasurer measurer(*fonts, text.font);
-    render_detail::LayoutParams params{wrap ? rectW : 0.0f, text.letterSpacing * s, text.lineSpacing};
-    // Lays the text out with fontSize replaced by size; <size> tags keep their ratio to it.
-    auto layoutAt = [&](int size) {
-      float ratio = text.fontSize > 0 ? static_cast<float>(size) / static_cast<float>(text.fontSize) : 1.0f;
-      std::vector<TextRun> runs = unitRuns;
-      for (TextRun& run : runs) {
-        float units = text.fontSize > 0                ? static_cast<float>(run.style.size) * ratio
-                      : run.style.size == text.fontSize ? static_cast<float>(size)
-                                                        : static_cast<float>(run.style.size);
-        run.style.size = std::max(1, static_cast<int>(std::lround(units * s)));
-      }
-      return render_detail::LayoutText(runs, params, measurer);
-    };
-    if (bestFit) {
-      if (text.resizeTextMinSize > text.resizeTextMaxSize)
-        Log::Warning("Text " + text.gameObject()->name() + ": best-fit sizes " + std::to_string(text.resizeTextMinSize) +
-                     ".." + std::to_string(text.resizeTextMaxSize) + " are reversed; the min size is used");
-      render_detail::FittedLayout fitted =
-          render_detail::FitLayout(text.resizeTextMinSize, text.resizeTextMaxSize, rectW, rectH, layoutAt);
-      cached.fontSize = fitted.size;
-      cached.lines = std::move(fitted.lines);
-    } else {
-      cached.fontSize = text.fontSize;
-      cached.lines = layoutAt(text.fontSize);
-    }
-    cached.key = std::move(key);
-    stats.textLayouts++;
+  const float s = canvas.scaleFactor();
+  const float rectW = t.sizeDelta.x * s;
+  const float rectH = t.sizeDelta.y * s;
+  render_detail::TextInputs& in = inputs;
+  in.text = text.text();
+  in.font = text.font;
+  in.fontSize = text.fontSize;
+  in.scale = s;
+  in.bold = text.fontStyle == FontStyle::Bold;
+  in.rich = text.richText;
+  in.wrapWidth = text.horizontalOverflow == HorizontalWrapMode::Wrap ? rectW : 0.0f;
+  in.letterSpacing = text.letterSpacing * s;
+  in.lineSpacing = text.lineSpacing;
+  in.bestFit = text.resizeTextForBestFit;
+  in.minSize = in.bestFit ? text.resizeTextMinSize : 0;
+  in.maxSize = in.bestFit ? text.resizeTextMaxSize : 0;
+  in.fitWidth = in.bestFit ? rectW : 0.0f;
+  in.fitHeight = in.bestFit ? rectH : 0.0f;
+  in.truncateHeight = text.verticalOverflow == VerticalWrapMode::Truncate ? rectH : -1.0f;
+  in.column = static_cast<int>(text.alignment) % 3;
+  in.bakedColor = 0;
+  if (in.rich && in.text.find("<color") != std::string::npos) {
+    const SDL_Color base = ToSdl(text.color());
+    in.bakedColor = 1u << 24 | std::uint32_t{base.r} << 16 | std::uint32_t{base.g} << 8 | base.b;
   }
-  const std::vector<LaidLine>& lines = cached.lines;
-
-  std::size_t shown = lines.size();
-  float total = 0.0f;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (text.verticalOverflow == VerticalWrapMode::Truncate && total + lines[i].height > rectH + 0.5f) {
-      shown = i;
-      break;
-    }
-    total += lines[i].height;
+  TextState& state = textStates[&text];
+  state.lastFrame = frame;
+  if (!state.picture || !(state.inputs == in)) {
+    if (in.bestFit && in.minSize > in.maxSize)
+      Log::Warning("Text " + text.gameObject()->name() + ": best-fit sizes " + std::to_string(in.minSize) + ".." +
+                   std::to_string(in.maxSize) + " are reversed; the min size is used");
+    const long before = texts->made();
+    state.picture = &texts->Get(in, frame, *fonts);
+    if (texts->made() != before) stats.textLayouts++;
+    state.inputs = in;
   }
-  int row = static_cast<int>(text.alignment) / 3;  // 0 upper, 1 middle, 2 lower
-  int col = static_cast<int>(text.alignment) % 3;  // 0 left, 1 centre, 2 right
-  float top = row == 0 ? 0.0f : row == 1 ? (rectH - total) * 0.5f : rectH - total;
-
-  float x0 = -t.pivot.x * t.sizeDelta.x;
-  float yTop = (1.0f - t.pivot.y) * t.sizeDelta.y;
-  float cx = static_cast<float>(screenW()) * 0.5f;
-  float cy = static_cast<float>(screenH()) * 0.5f;
-  auto toScreen = [&](float lx, float ly) {
-    Vec2 p = UI::LocalToCanvas(t, canvas, {x0 + lx / s, yTop - ly / s});
-    return Vec2{cx + p.x * s, cy - p.y * s};
-  };
-  render_detail::FontMeasurer measurer(*fonts, text.font);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const LaidLine& line = lines[i];
-    float lineX = col == 0 ? 0.0f : col == 1 ? (rectW - line.width) * 0.5f : rectW - line.width;
-    for (const auto& span : line.spans) {
-      const auto& run = glyphs->Get(*fonts, text.font, span.text, span.style.size, span.style.bold, span.font, frame);
-      if (!run.texture) continue;
-      Color color = span.style.color.r < 0.0f ? base : Color{span.style.color.r, span.style.color.g, span.style.color.b,
-                                                               span.style.color.a * base.a};
-      float x = lineX + span.x;
-      float y = top + line.ascent - measurer.Ascent(span.style, span.font);
-      float w = static_cast<float>(run.width);
-      float h = static_cast<float>(run.height);
-      Vec2 a = toScreen(x, y + h);
-      Vec2 b = toScreen(x + w, y + h);
-      Vec2 c = toScreen(x + w, y);
-      Vec2 d = toScreen(x, y);
-      DrawFan(sdl, run.texture, {{a.x, a.y, 0, 1}, {b.x, b.y, 1, 1}, {c.x, c.y, 1, 0}, {d.x, d.y, 0, 0}}, color);
-    }
-    top += line.height;
-  }
+  state.picture->lastFrame = frame;  // shared: kept while any text draws it
+  return state;
 }
 
-void Renderer::Impl::DrawMesh(MeshGraphic& graphic, Canvas& canvas) {
+void Renderer::Impl::AddText(Text& text, Canvas& canvas) {
+  if (text.text().empty()) return;
+  const Color base = Multiply(text.color(), text.stateTint());
+  if (base.a <= 0.0f) return;
+  const TextState& state = TextStateFor(text, canvas);
+  const render_detail::TextPicture& picture = *state.picture;
+  if (!picture.texture) return;
+  SDL_Color c = ToSdl(base);
+  if (c.a == 0) return;
+  if (picture.baked) c.r = c.g = c.b = 255;
+
+  const Transform& t = text.transform();
+  const float s = canvas.scaleFactor();
+  const float rectW = t.sizeDelta.x * s;
+  const float rectH = t.sizeDelta.y * s;
+  const int row = static_cast<int>(text.alignment) / 3;  // 0 upper, 1 middle, 2 lower
+  const int col = static_cast<int>(text.alignment) % 3;  // 0 left, 1 centre, 2 right
+  const float top = row == 0 ? 0.0f : row == 1 ? (rectH - picture.blockHeight) * 0.5f : rectH - picture.blockHeight;
+  const float left = col == 0 ? 0.0f : col == 1 ? (rectW - picture.blockWidth) * 0.5f : rectW - picture.blockWidth;
+  const float x0 = -t.pivot.x * t.sizeDelta.x;
+  const float yTop = (1.0f - t.pivot.y) * t.sizeDelta.y;
+  const float cx = static_cast<float>(screenW()) * 0.5f;
+  const float cy = static_cast<float>(screenH()) * 0.5f;
+  const UI::Placement placement = UI::PlacementOf(t);
+  auto corner = [&](float lx, float ly, float u, float v) {
+    const Vec2 p = UI::PlacedToCanvas(canvas, placement, {x0 + lx / s, yTop - ly / s});
+    return MakeVertex(cx + p.x * s, cy - p.y * s, u, v, c);
+  };
+  const float x = left + picture.offsetX;
+  const float y = top + picture.offsetY;
+  const float w = static_cast<float>(picture.width);
+  const float h = static_cast<float>(picture.height);
+  const SDL_Vertex quad[4] = {corner(x, y + h, 0, 1), corner(x + w, y + h, 1, 1), corner(x + w, y, 1, 0),
+                              corner(x, y, 0, 0)};
+  AddQuad(TextureRef{picture.texture, picture.serial, false, picture.width, picture.height, picture.source.get()}, quad,
+          c);
+}
+
+void Renderer::Impl::AddMesh(MeshGraphic& graphic, Canvas& canvas) {
   const Color tint = Multiply(graphic.color(), graphic.stateTint());
   if (tint.a <= 0.0f) return;
   quadMesh.Clear();
   graphic.PopulateMesh(canvas, quadMesh);
-  const std::size_t quads = quadMesh.quadCount();
-  if (quads == 0) return;
+  if (quadMesh.quadCount() == 0) return;
+  const TextureRef& texture = graphic.texture ? textures->Get(graphic.texture) : TextureRef{};
   const float s = canvas.scaleFactor();
   const float cx = static_cast<float>(screenW()) * 0.5f;
   const float cy = static_cast<float>(screenH()) * 0.5f;
   const std::span<const QuadVertex> source = quadMesh.vertices();
-  meshVertices.resize(source.size());
-  for (std::size_t i = 0; i < source.size(); ++i) {
-    const QuadVertex& v = source[i];
-    meshVertices[i] = {{cx + v.position.x * s, cy - v.position.y * s}, ToSdl(Multiply(v.color, tint)), {v.uv.x, v.uv.y}};
+  const bool additive = graphic.blend == MeshBlend::Additive;
+  for (std::size_t q = 0; q + 3 < source.size(); q += 4) {
+    SDL_Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+      const QuadVertex& v = source[q + static_cast<std::size_t>(i)];
+      quad[i] = MakeVertex(cx + v.position.x * s, cy - v.position.y * s, v.uv.x, v.uv.y, ToSdl(Multiply(v.color, tint)));
+    }
+    // Alpha-blended quads take the fill and copy paths like any upright picture; additive ones
+    // are triangles with their own blend mode.
+    if (additive) building.AddFan(texture.texture, texture.serial, quad, 4, SDL_BLENDMODE_ADD);
+    else AddQuad(texture, quad, quad[0].color);
   }
-  for (std::size_t q = quadIndices.size() / 6; q < quads; ++q) {
-    const int first = static_cast<int>(q * 4);
-    for (int corner : {0, 1, 2, 0, 2, 3}) quadIndices.push_back(first + corner);
-  }
-  SDL_Texture* texture = graphic.texture ? textures->Get(graphic.texture) : nullptr;
-  const SDL_BlendMode blend = graphic.blend == MeshBlend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-  if (texture) SDL_SetTextureBlendMode(texture, blend);
-  else SDL_SetRenderDrawBlendMode(sdl, blend);
-  SDL_RenderGeometry(sdl, texture, meshVertices.data(), static_cast<int>(meshVertices.size()), quadIndices.data(),
-                     static_cast<int>(quads * 6));
-  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
 }
 
-void Renderer::Impl::DrawSpriteRenderer(SpriteRenderer& sr) {
+void Renderer::Impl::AddSpriteRenderer(SpriteRenderer& sr) {
   const auto& sprite = sr.sprite();
   if (!sprite || sprite->width() <= 0 || sprite->height() <= 0) return;
-  Color color = sr.color();
+  const Color color = sr.color();
   if (color.a <= 0.0f) return;
+  const SDL_Color c = ToSdl(color);
   const Transform& t = sr.transform();
-  float ppu = sprite->pixelsPerUnit > 0.0f ? sprite->pixelsPerUnit : 100.0f;
-  float w = static_cast<float>(sprite->width()) / ppu;
-  float h = static_cast<float>(sprite->height()) / ppu;
-  Vec3 pos = t.position();
-  Vec3 scale = t.lossyScale();
-  float rot = t.worldRotationZ() * Mathf::Deg2Rad;
-  float cr = std::cos(rot);
-  float sn = std::sin(rot);
-  float pixelsPerWorld = static_cast<float>(screenH()) / (2.0f * cameraSize);
-  float cx = static_cast<float>(screenW()) * 0.5f;
-  float cy = static_cast<float>(screenH()) * 0.5f;
-  SDL_Texture* texture = textures->Get(sprite);
-  std::vector<Vertex> poly;
+  const float ppu = sprite->pixelsPerUnit > 0.0f ? sprite->pixelsPerUnit : 100.0f;
+  const float w = static_cast<float>(sprite->width()) / ppu;
+  const float h = static_cast<float>(sprite->height()) / ppu;
+  const Vec3 pos = t.position();
+  const Vec3 scale = t.lossyScale();
+  const float rot = t.worldRotationZ() * Mathf::Deg2Rad;
+  const float cr = std::cos(rot);
+  const float sn = std::sin(rot);
+  const float pixelsPerWorld = static_cast<float>(screenH()) / (2.0f * cameraSize);
+  const float cx = static_cast<float>(screenW()) * 0.5f;
+  const float cy = static_cast<float>(screenH()) * 0.5f;
+  const TextureRef& texture = textures->Get(sprite);
   const Vec2 unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (Vec2 q : unit) {
-    float lx = (q.x - 0.5f) * w * scale.x;
-    float ly = (q.y - 0.5f) * h * scale.y;
-    float wx = pos.x + lx * cr - ly * sn - cameraCentre.x;
-    float wy = pos.y + lx * sn + ly * cr - cameraCentre.y;
-    float u = sr.flipX ? 1.0f - q.x : q.x;
-    float v = sr.flipY ? q.y : 1.0f - q.y;
-    poly.push_back({cx + wx * pixelsPerWorld, cy - wy * pixelsPerWorld, u, v});
+  SDL_Vertex quad[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 q = unit[i];
+    const float lx = (q.x - 0.5f) * w * scale.x;
+    const float ly = (q.y - 0.5f) * h * scale.y;
+    const float wx = pos.x + lx * cr - ly * sn - cameraCentre.x;
+    const float wy = pos.y + lx * sn + ly * cr - cameraCentre.y;
+    const float u = sr.flipX ? 1.0f - q.x : q.x;
+    const float v = sr.flipY ? q.y : 1.0f - q.y;
+    quad[i] = MakeVertex(cx + wx * pixelsPerWorld, cy - wy * pixelsPerWorld, u, v, c);
   }
-  DrawFan(sdl, texture, poly, color);
+  AddQuad(texture, quad, c);
 }
 
 }  // namespace engine

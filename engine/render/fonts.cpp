@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "engine/log/log.h"
-#include "engine/render/sdl_util.h"
 #include "engine/resources/resources.h"
 
 namespace engine::render_detail {
@@ -31,7 +30,7 @@ FontLibrary::~FontLibrary() {
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
-std::string FontLibrary::FileFor(const std::string& face, bool bold, int which, bool& synthetic) {
+const char* FontLibrary::FileFor(const std::string& face, bool bold, int which, bool& synthetic) {
   synthetic = false;
   if (which == kFallbackFont) {
     synthetic = bold;
@@ -49,24 +48,24 @@ std::string FontLibrary::FileFor(const std::string& face, bool bold, int which, 
   }
   if (it->second.empty()) return bold ? kDejaVuBold : kDejaVu;
   synthetic = bold;
-  return it->second;
+  return it->second.c_str();
 }
 
 TTF_Font* FontLibrary::Get(const std::string& face, int px, bool bold, int which) {
   bool synthetic = false;
-  std::string file = FileFor(face, bold, which, synthetic);
+  const char* file = FileFor(face, bold, which, synthetic);
   px = std::max(1, px);
-  auto key = std::make_tuple(file, px, synthetic);
+  const auto key = std::make_tuple(file, px, synthetic);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   if (fonts_.size() >= kMaxOpenFonts) {
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
   }
-  TTF_Font* font = TTF_OpenFont(file.c_str(), px);
+  TTF_Font* font = TTF_OpenFont(file, px);
   if (!font) {
-    if (!warned_[file]) Log::Error("Cannot open font " + file + ": " + TTF_GetError());
+    if (!warned_[file]) Log::Error(std::string("Cannot open font ") + file + ": " + TTF_GetError());
     warned_[file] = true;
-    if (which == kPrimaryFont && file != kDejaVu && !bold) return Get("", px, false, kPrimaryFont);
+    if (which == kPrimaryFont && std::string_view(file) != kDejaVu && !bold) return Get("", px, false, kPrimaryFont);
     return nullptr;
   }
   if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
@@ -87,8 +86,8 @@ float FontMeasurer::Advance(std::string_view utf8, const TextStyle& style, int f
   if (!f || utf8.empty()) return 0.0f;
   int w = 0;
   int h = 0;
-  std::string s(utf8);
-  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0.0f;
+  text_.assign(utf8);  // TTF wants it NUL-terminated; the buffer is kept
+  if (TTF_SizeUTF8(f, text_.c_str(), &w, &h) != 0) return 0.0f;
   return static_cast<float>(w);
 }
 
@@ -100,42 +99,6 @@ float FontMeasurer::Ascent(const TextStyle& style, int font) {
 float FontMeasurer::LineHeight(const TextStyle& style) {
   TTF_Font* f = fonts_.Get(face_, style.size, style.bold, kPrimaryFont);
   return f ? static_cast<float>(TTF_FontLineSkip(f)) : static_cast<float>(style.size) * 1.2f;
-}
-
-GlyphRunCache::~GlyphRunCache() { Clear(); }
-
-const GlyphRunCache::Entry& GlyphRunCache::Get(FontLibrary& fonts, const std::string& face, const std::string& text,
-                                               int px, bool bold, int which, int frame) {
-  std::string key = face;
-  key += '\x1f';
-  key += std::to_string(px);
-  key += bold ? 'b' : 'n';
-  key += static_cast<char>('0' + which);
-  key += '\x1f';
-  key += text;
-  auto [it, inserted] = entries_.try_emplace(std::move(key));
-  Entry& e = it->second;
-  e.lastFrame = frame;
-  if (!inserted) return e;
-  TTF_Font* font = fonts.Get(face, px, bold, which);
-  if (!font || text.empty()) return e;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  ++rasterised_;
-  if (!surface) return e;
-  e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  e.width = surface->w;
-  e.height = surface->h;
-  SDL_FreeSurface(surface);
-  if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-  return e;
-}
-
-void GlyphRunCache::Prune(int frame, int maxAge) {
-  DestroyTexturesIf(entries_, [frame, maxAge](const Entry& e) { return frame - e.lastFrame > maxAge; });
-}
-
-void GlyphRunCache::Clear() {
-  DestroyTexturesIf(entries_, [](const Entry&) { return true; });
 }
 
 }  // namespace engine::render_detail

@@ -72,9 +72,16 @@ void Platform::Pump() {
             renderer_->Resize(e.window.data1, e.window.data2);
             vp = renderer_->viewport();
             break;
+          case SDL_WINDOWEVENT_EXPOSED: renderer_->Expose(); break;
           case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
           default: break;
         }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        renderer_->Invalidate(false);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        renderer_->Invalidate(true);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {

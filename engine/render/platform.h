@@ -4,7 +4,8 @@
 //     mouse -> Input::QueuePointer (game screen pixels, bottom-left origin), keys -> QueueKey,
 //     window close -> Application::Quit, focus gained/lost -> Runtime::NotifyFocus,
 //     minimise / restore -> Runtime::NotifyPause(true / false), resize -> Renderer::Resize and
-//     Runtime::SetScreenSize
+//     Runtime::SetScreenSize, exposed -> Renderer::Expose, render targets or device lost ->
+//     Renderer::Invalidate
 //   engine::FramePacer pacer;  float dt = pacer.Wait(Application::targetFrameRate());
 //     sleeps so frames are at most targetFps per second (no cap when <= 0) and returns the
 //     real time since the previous Wait, seconds (capped at 0.25)

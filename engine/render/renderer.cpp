@@ -1,12 +1,15 @@
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
@@ -18,13 +21,52 @@ namespace {
 
 Renderer* g_current = nullptr;
 
-// Keeps SDL_ttf and SDL_image initialised while a renderer exists.
+// Words in a GL renderer string that name a driver rasterising on the CPU.
+constexpr std::array<const char*, 6> kSoftwareRasterisers = {"llvmpipe", "softpipe", "swrast",
+                                                             "software", "swiftshader", "lavapipe"};
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+
+// Keeps SDL_ttf initialised while a renderer exists.
 void InitLibraries() {
   if (TTF_Init() != 0) Log::Error(std::string("TTF_Init failed: ") + TTF_GetError());
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Warning(std::string("IMG_Init(PNG) failed: ") + IMG_GetError());
+}
+
+// Whether this process can open a GPU: a DRM render or card node, or NVIDIA's control device.
+// Without one, every GL driver there is rasterises on the CPU.
+bool GpuDeviceAccessible() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if ((name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) &&
+        ::access(entry.path().c_str(), R_OK | W_OK) == 0)
+      return true;
+  }
+  return ::access("/dev/nvidiactl", R_OK | W_OK) == 0;
+}
+
+// The GL renderer string of an accelerated SDL renderer ("" when it is not GL).
+std::string GlRendererName(SDL_Renderer* sdl) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdl, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0) return "";
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
 
 }  // namespace
+
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+  const std::string name = Lower(glRenderer);
+  for (const char* word : kSoftwareRasterisers)
+    if (name.find(word) != std::string::npos) return true;
+  return false;
+}
 
 Renderer::Impl::~Impl() {
   DestroyDevice();
@@ -33,27 +75,37 @@ Renderer::Impl::~Impl() {
 
 void Renderer::Impl::MakeCaches() {
   if (!fonts) fonts = std::make_unique<render_detail::FontLibrary>();
-  glyphs = std::make_unique<render_detail::GlyphRunCache>(sdl);
+  texts = std::make_unique<render_detail::TextPictures>(sdl);
   textures = std::make_unique<render_detail::SpriteTextures>(sdl);
-  layouts.clear();
+  textStates.clear();
+  Invalidate();
+}
+
+void Renderer::Impl::Invalidate() {
+  shownValid = false;
+  presentAll = true;
 }
 
 void Renderer::Impl::DestroyDevice() {
-  glyphs.reset();
+  textStates.clear();
+  texts.reset();
   textures.reset();
-  layouts.clear();
+  building.Clear();
+  shown.Clear();
+  Invalidate();
   if (target) SDL_DestroyTexture(target);
   target = nullptr;
   if (sdl) SDL_DestroyRenderer(sdl);
   sdl = nullptr;
-  if (surface) SDL_FreeSurface(surface);
+  if (surface && backend == Backend::Offscreen) SDL_FreeSurface(surface);
   surface = nullptr;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
 }
 
 bool Renderer::Impl::CreateHeadless(int w, int h) {
-  surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+  backend = Backend::Offscreen;
+  surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, render_detail::kFramePixelFormat);
   if (!surface) {
     Log::Error(std::string("Offscreen surface failed: ") + SDL_GetError());
     return false;
@@ -82,12 +134,35 @@ void Renderer::Impl::UpdateViewport(int windowW, int windowH, float aspect) {
       viewport.h = h;
     }
   }
+  Invalidate();
+  if (backend != Backend::WindowTexture) return;
   if (target) SDL_DestroyTexture(target);
-  target = nullptr;
-  if (sdl && SDL_RenderTargetSupported(sdl)) {
-    target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, viewport.w, viewport.h);
-    if (!target) Log::Warning(std::string("Frame texture failed, drawing straight to the window: ") + SDL_GetError());
+  target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, viewport.w, viewport.h);
+  if (!target) Log::Warning(std::string("Frame texture failed: ") + SDL_GetError());
+}
+
+bool Renderer::Impl::CreateWindowSurfaceRenderer() {
+  // The X11 (or Wayland) framebuffer itself, not one that SDL would back with a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  backend = Backend::WindowSurface;
+  // The textures go before the renderer that owns them.
+  textStates.clear();
+  texts.reset();
+  textures.reset();
+  building.Clear();
+  shown.Clear();
+  if (sdl) SDL_DestroyRenderer(sdl);
+  sdl = nullptr;
+  surface = SDL_GetWindowSurface(window);
+  if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
+  if (!sdl) {
+    Log::Warning(std::string("Cannot draw into the window (") + SDL_GetError() + ")");
+    surface = nullptr;
+    return false;
   }
+  UpdateViewport(surface->w, surface->h, letterboxAspect);
+  MakeCaches();
+  return true;
 }
 
 bool Renderer::Impl::CreateWindow(const RendererOptions& options) {
@@ -96,59 +171,123 @@ bool Renderer::Impl::CreateWindow(const RendererOptions& options) {
     return false;
   }
   videoInit = true;
-  Uint32 flags = SDL_WINDOW_SHOWN | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
-  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                            options.height, flags);
-  if (!window) {
-    Log::Warning(std::string("Cannot open a window (") + SDL_GetError() + "); drawing offscreen");
-    return false;
+  letterboxAspect = options.letterboxAspect;
+  const Uint32 flags = SDL_WINDOW_SHOWN | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  auto openWindow = [&] {
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+    if (!window) Log::Warning(std::string("Cannot open a window (") + SDL_GetError() + "); drawing offscreen");
+    return window != nullptr;
+  };
+  if (!openWindow()) return false;
+
+  // An accelerated renderer where a GPU can do the work. A driver named in SDL_RENDER_DRIVER
+  // is taken as it is; otherwise one that reports a software rasteriser (Mesa's llvmpipe under
+  // Xvfb, say) is dropped: SDL's own software renderer into the window's framebuffer draws
+  // only what changed and needs no GL at all.
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool chosen = named && *named;
+  const bool tryAccelerated = chosen ? std::string(named) != "software" : GpuDeviceAccessible();
+  if (tryAccelerated) {
+    const Uint32 rflags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    sdl = SDL_CreateRenderer(window, -1, rflags);
+    const std::string gl = sdl ? GlRendererName(sdl) : "";
+    if (sdl && !chosen && IsSoftwareRasteriser(gl)) {
+      Log::Info("Renderer: the GL driver \"" + gl + "\" rasterises in software; drawing into the window's own surface");
+      SDL_DestroyRenderer(sdl);
+      sdl = nullptr;
+      // A window that had GL is made again without it.
+      SDL_DestroyWindow(window);
+      window = nullptr;
+      if (!openWindow()) return false;
+    }
   }
-  Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  sdl = SDL_CreateRenderer(window, -1, rflags);
-  if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdl) {
-    Log::Warning(std::string("Cannot create a window renderer (") + SDL_GetError() + "); drawing offscreen");
-    SDL_DestroyWindow(window);
-    window = nullptr;
-    return false;
+  if (sdl) {
+    backend = Backend::WindowTexture;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    UpdateViewport(w, h, letterboxAspect);
+    if (!target) {
+      Log::Warning("Renderer: no frame texture; drawing into the window's own surface");
+    } else {
+      MakeCaches();
+      return true;
+    }
   }
-  int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(sdl, &w, &h);
-  UpdateViewport(w, h, options.letterboxAspect);
-  MakeCaches();
-  return true;
+  if (CreateWindowSurfaceRenderer()) return true;
+  Log::Warning("Cannot create a window renderer; drawing offscreen");
+  SDL_DestroyWindow(window);
+  window = nullptr;
+  return false;
+}
+
+void Renderer::Impl::Present() {
+  if (!window || !sdl) return;
+  if (backend == Backend::WindowSurface) {
+    if (presentAll) {
+      SDL_UpdateWindowSurface(window);
+    } else if (!unpresented.empty()) {
+      for (SDL_Rect& r : unpresented) {
+        r.x += viewport.x;
+        r.y += viewport.y;
+      }
+      SDL_UpdateWindowSurfaceRects(window, unpresented.data(), static_cast<int>(unpresented.size()));
+    }
+  } else if (presentAll || !unpresented.empty()) {
+    // The frame texture inside the letterbox.
+    SDL_SetRenderTarget(sdl, nullptr);
+    const SDL_Color c{static_cast<Uint8>(clearColor.r * 255), static_cast<Uint8>(clearColor.g * 255),
+                      static_cast<Uint8>(clearColor.b * 255), 255};
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, 255);
+    SDL_RenderClear(sdl);
+    const SDL_Rect dst{viewport.x, viewport.y, viewport.w, viewport.h};
+    SDL_RenderCopy(sdl, target, nullptr, &dst);
+    SDL_RenderPresent(sdl);
+  }
+  unpresented.clear();
+  presentAll = false;
+}
+
+bool Renderer::Impl::ReadRGBA(ImageRGBA& image) {
+  image.width = viewport.w;
+  image.height = viewport.h;
+  image.rgba.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u, 0);
+  const int pitch = image.width * 4;
+  if (surface) {
+    // The frame is in the surface (the viewport's part of the window's).
+    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels) +
+                         static_cast<std::ptrdiff_t>(viewport.y) * surface->pitch +
+                         static_cast<std::ptrdiff_t>(viewport.x) * surface->format->BytesPerPixel;
+    if (SDL_ConvertPixels(image.width, image.height, surface->format->format, pixels, surface->pitch,
+                          SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch) == 0)
+      return true;
+  } else {
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    if (target) SDL_SetRenderTarget(sdl, target);
+    const bool ok = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch) == 0;
+    SDL_SetRenderTarget(sdl, previous);
+    if (ok) return true;
+  }
+  Log::Error(std::string("Reading the frame failed: ") + SDL_GetError());
+  return false;
 }
 
 Renderer::Renderer(Runtime& runtime, RendererOptions options)
     : runtime_(runtime), options_(std::move(options)), impl_(std::make_unique<Impl>()) {
   InitLibraries();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  impl_->clearColor = options_.clearColor;
   if (!options_.headless && !impl_->CreateWindow(options_)) {
     impl_->DestroyDevice();
     options_.headless = true;
   }
   if (options_.headless) impl_->CreateHeadless(options_.width, options_.height);
   runtime_.SetScreenSize(impl_->viewport.w, impl_->viewport.h);
-  drawHook_ = runtime_.AddHook(Phase::Draw, [this] { DrawFrame(); }, 0);
-  endHook_ = runtime_.AddHook(Phase::EndOfFrame, [this] {
-    std::vector<std::string> shots;
-    shots.swap(impl_->screenshots);
-    for (const std::string& path : shots) SavePNG(path);
-    if (impl_->window && impl_->sdl) {
-      // Present the frame texture inside the letterbox.
-      if (impl_->target) {
-        SDL_SetRenderTarget(impl_->sdl, nullptr);
-        SDL_Color c{static_cast<Uint8>(options_.clearColor.r * 255), static_cast<Uint8>(options_.clearColor.g * 255),
-                    static_cast<Uint8>(options_.clearColor.b * 255), 255};
-        SDL_SetRenderDrawColor(impl_->sdl, c.r, c.g, c.b, 255);
-        SDL_RenderClear(impl_->sdl);
-        SDL_Rect dst{impl_->viewport.x, impl_->viewport.y, impl_->viewport.w, impl_->viewport.h};
-        SDL_RenderCopy(impl_->sdl, impl_->target, nullptr, &dst);
-      }
-      SDL_RenderPresent(impl_->sdl);
-    }
-  }, 1000);
+  drawHook_ = runtime_.AddHook(Phase::Draw, [this] { OnDrawPhase(); }, 0);
+  endHook_ = runtime_.AddHook(Phase::EndOfFrame, [this] { OnEndOfFrame(); }, 1000);
   g_current = this;
 }
 
@@ -162,15 +301,38 @@ Renderer::~Renderer() {
   if (g_current == this) g_current = nullptr;
 }
 
+void Renderer::OnDrawPhase() {
+  impl_->RefreshRootCanvases();
+  if (!options_.headless || options_.drawEveryFrame || !impl_->screenshots.empty()) {
+    DrawFrame();
+  } else {
+    impl_->stale = true;
+  }
+}
+
+void Renderer::OnEndOfFrame() {
+  if (!impl_->screenshots.empty()) {
+    std::vector<std::string> shots;
+    shots.swap(impl_->screenshots);
+    for (const std::string& path : shots) SavePNG(path);
+  }
+  impl_->Present();
+}
+
+void Renderer::DrawIfStale() {
+  if (impl_->stale) DrawFrame();
+}
+
 Renderer* Renderer::Current() { return g_current; }
 
 bool Renderer::ok() const { return impl_->sdl != nullptr; }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
-int Renderer::FontSizeUsed(const Text& text) const {
-  auto it = impl_->layouts.find(&text);
-  return it == impl_->layouts.end() ? 0 : it->second.fontSize;
+int Renderer::FontSizeUsed(const Text& text) {
+  DrawIfStale();
+  auto it = impl_->textStates.find(&text);
+  return it == impl_->textStates.end() || !it->second.picture ? 0 : it->second.picture->fontSize;
 }
 
 Renderer::Viewport Renderer::viewport() const { return impl_->viewport; }
@@ -184,27 +346,47 @@ void Renderer::SetWorldCamera(Vec2 centre, float orthographicSize) {
 
 void Renderer::DrawFrame() {
   if (!impl_->sdl) return;
-  if (impl_->target) {
-    SDL_SetRenderTarget(impl_->sdl, impl_->target);
-  } else if (impl_->window) {
-    SDL_Rect vp{impl_->viewport.x, impl_->viewport.y, impl_->viewport.w, impl_->viewport.h};
-    SDL_RenderSetViewport(impl_->sdl, &vp);
-  }
-  impl_->DrawScene(options_.clearColor);
+  impl_->DrawScene();
+  impl_->stale = false;
 }
 
 void Renderer::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
-  if (impl_->window) {
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(impl_->sdl, &w, &h);
-    impl_->UpdateViewport(w > 0 ? w : width, h > 0 ? h : height, options_.letterboxAspect);
-  } else {
-    impl_->DestroyDevice();
-    impl_->CreateHeadless(width, height);
+  switch (impl_->backend) {
+    case Impl::Backend::WindowTexture: {
+      int w = 0;
+      int h = 0;
+      SDL_GetRendererOutputSize(impl_->sdl, &w, &h);
+      impl_->UpdateViewport(w > 0 ? w : width, h > 0 ? h : height, options_.letterboxAspect);
+      break;
+    }
+    case Impl::Backend::WindowSurface:
+      // The window's surface is made anew at its new size, and the renderer on it.
+      impl_->CreateWindowSurfaceRenderer();
+      break;
+    case Impl::Backend::Offscreen:
+      impl_->DestroyDevice();
+      impl_->CreateHeadless(width, height);
+      break;
   }
+  impl_->stale = true;
   runtime_.SetScreenSize(impl_->viewport.w, impl_->viewport.h);
+}
+
+void Renderer::Expose() { impl_->presentAll = true; }
+
+void Renderer::Invalidate(bool texturesLost) {
+  if (!impl_->sdl) return;
+  if (texturesLost) {
+    impl_->MakeCaches();
+    if (impl_->backend == Impl::Backend::WindowTexture) {
+      int w = 0;
+      int h = 0;
+      SDL_GetRendererOutputSize(impl_->sdl, &w, &h);
+      impl_->UpdateViewport(w, h, options_.letterboxAspect);
+    }
+  }
+  impl_->Invalidate();
 }
 
 void Renderer::RequestScreenshot(const std::string& path) { impl_->screenshots.push_back(path); }
@@ -212,34 +394,25 @@ void Renderer::RequestScreenshot(const std::string& path) { impl_->screenshots.p
 ImageRGBA Renderer::ReadScreen() {
   ImageRGBA image;
   if (!impl_->sdl) return image;
-  image.width = impl_->viewport.w;
-  image.height = impl_->viewport.h;
-  image.rgba.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u, 0);
-  if (impl_->surface) {
-    // The offscreen surface is the frame.
-    SDL_Surface* s = impl_->surface;
-    for (int y = 0; y < image.height; ++y)
-      std::copy_n(static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
-                  image.width * 4, image.rgba.data() + static_cast<std::ptrdiff_t>(y) * image.width * 4);
-    return image;
-  }
-  SDL_Texture* previous = SDL_GetRenderTarget(impl_->sdl);
-  if (impl_->target) SDL_SetRenderTarget(impl_->sdl, impl_->target);
-  if (SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) != 0)
-    Log::Error(std::string("Reading the frame failed: ") + SDL_GetError());
-  SDL_SetRenderTarget(impl_->sdl, previous);
+  DrawIfStale();
+  if (!impl_->ReadRGBA(image)) std::fill(image.rgba.begin(), image.rgba.end(), 0);
   return image;
 }
 
 Pixel Renderer::ReadPixel(int x, int y) {
-  int w = impl_->viewport.w;
-  int h = impl_->viewport.h;
+  const int w = impl_->viewport.w;
+  const int h = impl_->viewport.h;
   if (!impl_->sdl || x < 0 || y < 0 || x >= w || y >= h) return {};
-  int row = h - 1 - y;  // bottom-left origin
-  if (impl_->surface) {
-    const auto* p = static_cast<const std::uint8_t*>(impl_->surface->pixels) +
-                    static_cast<std::ptrdiff_t>(row) * impl_->surface->pitch + static_cast<std::ptrdiff_t>(x) * 4;
-    return {p[0], p[1], p[2], p[3]};
+  DrawIfStale();
+  const int row = h - 1 - y;  // bottom-left origin
+  if (impl_->backend == Impl::Backend::Offscreen) {
+    const SDL_Surface* s = impl_->surface;
+    const Uint32 value = *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                          static_cast<std::ptrdiff_t>(row) * s->pitch +
+                                                          static_cast<std::ptrdiff_t>(x) * 4);
+    Pixel p;
+    SDL_GetRGBA(value, s->format, &p.r, &p.g, &p.b, &p.a);
+    return p;
   }
   ImageRGBA image = ReadScreen();
   const std::uint8_t* p = image.rgba.data() + (static_cast<std::ptrdiff_t>(row) * w + x) * 4;
@@ -252,88 +425,7 @@ bool Renderer::SavePNG(const std::string& path) {
     Log::Error("SavePNG: no frame to save to " + path);
     return false;
   }
-  const std::vector<std::uint8_t> png = EncodePNG(image);  // logs its own failure
-  if (png.empty()) {
-    Log::Error("SavePNG " + path + " failed: the frame could not be encoded");
-    return false;
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!out.flush()) {
-    Log::Error("SavePNG " + path + " failed: cannot write the file");
-    return false;
-  }
-  return true;
-}
-
-namespace {
-
-// SDL_RWops that appends to a byte vector (PNG encoding into memory).
-struct VectorWriter {
-  std::vector<std::uint8_t>* out = nullptr;
-  std::size_t pos = 0;
-};
-
-size_t WriteFn(SDL_RWops* ctx, const void* ptr, size_t size, size_t num) {
-  auto* w = static_cast<VectorWriter*>(ctx->hidden.unknown.data1);
-  std::size_t n = size * num;
-  if (w->pos + n > w->out->size()) w->out->resize(w->pos + n);
-  std::copy_n(static_cast<const std::uint8_t*>(ptr), n, w->out->data() + w->pos);
-  w->pos += n;
-  return num;
-}
-
-Sint64 SeekFn(SDL_RWops* ctx, Sint64 offset, int whence) {
-  auto* w = static_cast<VectorWriter*>(ctx->hidden.unknown.data1);
-  Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(w->pos)
-                                                                  : static_cast<Sint64>(w->out->size());
-  Sint64 p = base + offset;
-  if (p < 0) return -1;
-  w->pos = static_cast<std::size_t>(p);
-  return p;
-}
-
-Sint64 SizeFn(SDL_RWops* ctx) {
-  return static_cast<Sint64>(static_cast<VectorWriter*>(ctx->hidden.unknown.data1)->out->size());
-}
-
-size_t ReadFn(SDL_RWops*, void*, size_t, size_t) { return 0; }
-
-int CloseFn(SDL_RWops* ctx) {
-  SDL_FreeRW(ctx);
-  return 0;
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> EncodePNG(const ImageRGBA& image) {
-  std::vector<std::uint8_t> out;
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u) {
-    Log::Error("EncodePNG: image data does not match its size");
-    return out;
-  }
-  SDL_Surface* s = render_detail::WrapRGBA(image.rgba.data(), image.width, image.height);
-  if (!s) return out;
-  VectorWriter writer{&out, 0};
-  SDL_RWops* rw = SDL_AllocRW();
-  bool ok = false;
-  if (rw) {
-    rw->size = SizeFn;
-    rw->seek = SeekFn;
-    rw->read = ReadFn;
-    rw->write = WriteFn;
-    rw->close = CloseFn;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &writer;
-    ok = IMG_SavePNG_RW(s, rw, 1) == 0;
-  }
-  SDL_FreeSurface(s);
-  if (!ok) {
-    Log::Error(std::string("EncodePNG failed: ") + IMG_GetError());
-    out.clear();
-  }
-  return out;
+  return WritePNGFile(path, image);
 }
 
 namespace ScreenCapture {

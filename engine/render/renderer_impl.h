@@ -8,14 +8,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/fonts.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_pictures.h"
 #include "engine/render/textures.h"
 #include "engine/ui/mesh_graphic.h"
 
 namespace engine {
 
 class Canvas;
+class GameObject;
 class Image;
 class MeshGraphic;
 class Text;
@@ -23,50 +26,87 @@ class SpriteRenderer;
 
 class Renderer::Impl {
  public:
+  // Where frames are drawn: an offscreen surface (headless); the window's own surface through
+  // SDL's software renderer (no GPU, or one whose driver rasterises in software); a texture of
+  // an accelerated renderer, copied into the window when presented.
+  enum class Backend { Offscreen, WindowSurface, WindowTexture };
+
+  Backend backend = Backend::Offscreen;
   SDL_Window* window = nullptr;
   SDL_Renderer* sdl = nullptr;
-  SDL_Surface* surface = nullptr;  // headless frame
-  SDL_Texture* target = nullptr;   // window frame, presented letterboxed
+  SDL_Surface* surface = nullptr;  // Offscreen: owned; WindowSurface: the window's (not owned)
+  SDL_Texture* target = nullptr;   // WindowTexture: the frame, presented letterboxed
   bool videoInit = false;
   Viewport viewport;               // game screen inside the window
+  float letterboxAspect = 0.0f;
+  Color clearColor = Color::black();
   int frame = 0;
+  bool stale = true;               // the surface does not show the latest frame (headless)
   RenderStats stats;
   Vec2 cameraCentre{0.0f, 0.0f};
   float cameraSize = 5.0f;
   std::vector<std::string> screenshots;
   std::unique_ptr<render_detail::FontLibrary> fonts;
-  std::unique_ptr<render_detail::GlyphRunCache> glyphs;
+  std::unique_ptr<render_detail::TextPictures> texts;
   std::unique_ptr<render_detail::SpriteTextures> textures;
 
-  struct CachedLayout {
-    std::string key;
-    std::vector<render_detail::LaidLine> lines;
-    int fontSize = 0;  // text units the lines were laid out at (the fitted size under best fit)
+  // The picture each Text showed last, with what it was made from.
+  struct TextState {
+    render_detail::TextInputs inputs;
+    render_detail::TextPicture* picture = nullptr;  // kept fresh while the text is drawn
     int lastFrame = 0;
   };
-  std::unordered_map<const Text*, CachedLayout> layouts;
+  std::unordered_map<const Text*, TextState> textStates;
 
-  // Mesh graphics: the quads of one graphic, then its triangles; reused by every graphic.
-  QuadMesh quadMesh;
-  std::vector<SDL_Vertex> meshVertices;
-  std::vector<int> quadIndices;  // 0 1 2, 0 2 3 per quad, grown to the largest mesh
+  // Frames: the list being built, and the one whose pixels the target holds.
+  render_detail::DrawList building;
+  render_detail::DrawList shown;
+  bool shownValid = false;            // false: the next frame is drawn whole
+  std::vector<SDL_Rect> damage;       // of the frame drawn last, game screen pixels
+  std::vector<SDL_Rect> unpresented;  // window: changed since the last present
+  bool presentAll = true;             // window: push the whole window at the next present
+
+  QuadMesh quadMesh;  // the quads of the mesh graphic being added, reused
 
   ~Impl();
   bool CreateHeadless(int w, int h);
   bool CreateWindow(const RendererOptions& options);
+  bool CreateWindowSurfaceRenderer();
   void DestroyDevice();
   void UpdateViewport(int windowW, int windowH, float aspect);
   void MakeCaches();
+  void Invalidate();  // the target's pixels are unknown: the next frame draws whole
+  void Present();
+  bool ReadRGBA(ImageRGBA& image);
 
   // Drawing (draw.cpp).
-  void DrawScene(const Color& clear);
-  void DrawCanvas(Canvas& canvas);
-  void DrawImage(Image& image, Canvas& canvas);
-  void DrawText(Text& text, Canvas& canvas);
-  void DrawMesh(MeshGraphic& graphic, Canvas& canvas);
-  void DrawSpriteRenderer(SpriteRenderer& sr);
+  void RefreshRootCanvases();
+  void DrawScene();
+  void BuildFrame();
+  void Paint();
+  void AddCanvasTree(GameObject& obj, Canvas& canvas);
+  void AddImage(Image& image, Canvas& canvas);
+  void AddText(Text& text, Canvas& canvas);
+  void AddMesh(MeshGraphic& graphic, Canvas& canvas);
+  void AddSpriteRenderer(SpriteRenderer& sr);
+  // A quad (corners bottom-left, bottom-right, top-right, top-left in screen pixels with their
+  // texture coordinates): a fill or copy when upright, else triangles.
+  void AddQuad(const render_detail::TextureRef& texture, const SDL_Vertex (&quad)[4], SDL_Color color);
+  const TextState& TextStateFor(Text& text, Canvas& canvas);
   int screenW() const;
   int screenH() const;
+
+  // Scratch of the frame, kept for its capacity.
+  std::vector<Canvas*> canvases;
+  struct SortedSprite {
+    int order = 0;
+    std::size_t sequence = 0;
+    SpriteRenderer* renderer = nullptr;
+  };
+  std::vector<SortedSprite> sprites;
+  std::vector<Vec2> fillPolygon;
+  std::vector<SDL_Vertex> fan;
+  render_detail::TextInputs inputs;
 };
 
 }  // namespace engine

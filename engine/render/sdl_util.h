@@ -1,14 +1,25 @@
 // engine/render/sdl_util: small SDL helpers shared by the renderer's files. Internal.
 //
 //   WrapRGBA(pixels, w, h)           SDL surface over tightly packed RGBA bytes (no copy)
+//   SurfacePtr                       an owned SDL surface
+//   kFramePixelFormat                the layout of offscreen frames, text pictures and sprites,
+//                                    so their blits need no conversion
 //   DestroyTexturesIf(entries, drop) destroys and erases the map entries drop() picks
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace engine::render_detail {
+
+constexpr Uint32 kFramePixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 // The caller keeps the pixels alive and frees the surface; nullptr when SDL refuses.
 inline SDL_Surface* WrapRGBA(const std::uint8_t* pixels, int width, int height) {

@@ -1,45 +1,57 @@
 #include "engine/render/textures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/log/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/png.h"
 #include "engine/render/sdl_util.h"
 #include "engine/ui/sprite.h"
 
 namespace engine::render_detail {
 namespace {
 
-SDL_Surface* LoadSurface(const Sprite& sprite) {
-  if (!sprite.pixels().empty()) {
-    return WrapRGBA(sprite.pixels().data(), sprite.width(), sprite.height());
-  }
-  if (sprite.filePath().empty()) return nullptr;
-  return IMG_Load(sprite.filePath().c_str());
+// Every pixel's alpha is 255.
+bool Opaque(const std::uint8_t* rgba, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i)
+    if (rgba[i * 4 + 3] != 255) return false;
+  return true;
 }
 
 }  // namespace
 
 SpriteTextures::~SpriteTextures() { Clear(); }
 
-SDL_Texture* SpriteTextures::Get(const std::shared_ptr<Sprite>& sprite) {
-  if (!sprite) return nullptr;
+const TextureRef& SpriteTextures::Get(const std::shared_ptr<Sprite>& sprite) {
+  static const TextureRef none;
+  if (!sprite) return none;
   auto [it, inserted] = entries_.try_emplace(sprite->id());
   Entry& e = it->second;
-  if (!inserted) return e.texture;
+  if (!inserted) return e.ref;
   e.sprite = sprite;
-  SDL_Surface* surface = LoadSurface(*sprite);
-  if (surface) {
-    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+  ImageRGBA file;
+  const std::uint8_t* pixels = sprite->pixels().data();
+  int w = sprite->width();
+  int h = sprite->height();
+  if (sprite->pixels().empty() && !sprite->filePath().empty() && DecodePNGFile(sprite->filePath(), file)) {
+    pixels = file.rgba.data();
+    w = file.width;
+    h = file.height;
+  }
+  if (SDL_Surface* wrapped = pixels && w > 0 && h > 0 ? WrapRGBA(pixels, w, h) : nullptr) {
+    e.source.reset(SDL_ConvertSurfaceFormat(wrapped, kFramePixelFormat, 0));
+    SDL_FreeSurface(wrapped);
+    if (e.source) e.texture = SDL_CreateTextureFromSurface(renderer_, e.source.get());
   }
   if (!e.texture) {
     std::string what = sprite->path().empty() ? sprite->name() : sprite->path();
     Log::Warning("Sprite \"" + what + "\" could not be loaded (" + SDL_GetError() + "); drawn as plain colour");
-    return nullptr;
+    return e.ref;
   }
   SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-  return e.texture;
+  e.ref = {e.texture, NextTextureSerial(), Opaque(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h)), w, h,
+           e.source.get()};
+  return e.ref;
 }
 
 void SpriteTextures::PruneReleased() {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/render/sdl_util.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -14,6 +16,16 @@ class Sprite;
 
 namespace engine::render_detail {
 
+struct TextureRef {
+  SDL_Texture* texture = nullptr;  // nullptr when the picture cannot be loaded
+  std::uint64_t serial = 0;        // NextTextureSerial() of the texture
+  bool opaque = false;             // every texel has alpha 255
+  int width = 0;                   // pixels
+  int height = 0;
+  SDL_Surface* source = nullptr;   // the pixels in kFramePixelFormat, for scaled copies drawn
+                                   // straight into a software frame; nullptr when not kept
+};
+
 class SpriteTextures {
  public:
   explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -21,8 +33,8 @@ class SpriteTextures {
   SpriteTextures(const SpriteTextures&) = delete;
   SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-  // nullptr when the picture cannot be loaded (warned once per sprite).
-  SDL_Texture* Get(const std::shared_ptr<Sprite>& sprite);
+  // Warns once per sprite that cannot be loaded.
+  const TextureRef& Get(const std::shared_ptr<Sprite>& sprite);
   void PruneReleased();  // textures of sprites nobody holds any more
   void Clear();
 
@@ -30,6 +42,8 @@ class SpriteTextures {
   struct Entry {
     std::weak_ptr<Sprite> sprite;
     SDL_Texture* texture = nullptr;
+    SurfacePtr source;
+    TextureRef ref;
   };
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<std::uint64_t, Entry> entries_;

@@ -4,11 +4,13 @@
 //   engine::MainThreadDispatcher::Post(fn)             any thread: appends under the lock
 //   engine::WorkerPool pool(threads);                  blocking work off the main thread
 //   engine::WorkerPool::Run(fn)                        on the current pool (or a detached thread when none)
+//   pool.busy(), pool.WaitIdleUntil(time)              work queued or running; waits for none (or the time)
 // Once per frame the queue is swapped out under the lock and run outside it, so an action may
 // post again (it runs next frame). Exceptions thrown by actions and by work are caught and
 // logged (engine::Log::Exception). Destroy the dispatcher before its runtime.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -50,11 +52,17 @@ class WorkerPool {
   static WorkerPool* Current();
   static void Run(std::function<void()> work);
   void Submit(std::function<void()> work);
+  bool busy() const;
+  // Returns at once when no work is queued or running, else when the last of it ends or at the
+  // deadline; true when idle.
+  bool WaitIdleUntil(std::chrono::steady_clock::time_point deadline);
 
  private:
   void Loop();
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  int inFlight_ = 0;  // queued and running work
   std::deque<std::function<void()>> work_;
   std::vector<std::thread> threads_;
   bool stopping_ = false;

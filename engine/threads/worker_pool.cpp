@@ -55,8 +55,19 @@ void WorkerPool::Submit(std::function<void()> work) {
   {
     std::lock_guard lock(mutex_);
     work_.push_back(std::move(work));
+    ++inFlight_;
   }
   wake_.notify_one();
+}
+
+bool WorkerPool::busy() const {
+  std::lock_guard lock(mutex_);
+  return inFlight_ > 0;
+}
+
+bool WorkerPool::WaitIdleUntil(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_until(lock, deadline, [this] { return inFlight_ == 0; });
 }
 
 void WorkerPool::Loop() {
@@ -71,6 +82,9 @@ void WorkerPool::Loop() {
       work_.pop_front();
     }
     GuardedCall(work);
+    work = nullptr;  // its captures go before the work counts as done
+    std::lock_guard lock(mutex_);
+    if (--inFlight_ == 0) idle_.notify_all();
   }
 }
 

@@ -20,7 +20,7 @@
 
 namespace engine {
 
-class Canvas : public Behaviour<Canvas> {
+class Canvas final : public Behaviour<Canvas> {
  public:
   int sortOrder = 0;  // between canvases: higher is drawn on top
 
@@ -34,7 +34,7 @@ class Canvas : public Behaviour<Canvas> {
   void LateUpdate() override { RefreshRect(); }
 };
 
-class CanvasScaler : public Behaviour<CanvasScaler> {
+class CanvasScaler final : public Behaviour<CanvasScaler> {
  public:
   Vec2 referenceResolution{800.0f, 600.0f};  // design size in canvas units
   float matchWidthOrHeight = 0.0f;           // 0 = fit width, 1 = fit height (log blend between)

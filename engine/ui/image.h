@@ -22,6 +22,8 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Behaviour<Image, Graphic> {
  public:
+  Image() : Behaviour(Kind::Image) {}
+
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
   bool fillClockwise = true;

@@ -61,7 +61,7 @@ class MeshGraphic : public Graphic {
   std::shared_ptr<Sprite> texture;  // nullptr: plain coloured quads
   MeshBlend blend = MeshBlend::Alpha;
 
-  MeshGraphic() { raycastTarget = false; }
+  MeshGraphic() : Graphic(Kind::Mesh) { raycastTarget = false; }
 
   virtual void PopulateMesh(const Canvas& canvas, QuadMesh& mesh) const = 0;
 };

@@ -6,8 +6,11 @@
 // Sprite renderers draw below every canvas, by sortingOrder, then hierarchy order.
 //
 //   sprite() / SetSprite(s), color() / SetColor(c), flipX, flipY, sortingOrder
+//   SpriteRenderer::liveCount()     how many exist (templates and inactive ones included); the
+//                                   renderer skips looking for them when there are none
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "engine/core/math.h"
@@ -18,6 +21,15 @@ namespace engine {
 
 class SpriteRenderer : public Behaviour<SpriteRenderer> {
  public:
+  SpriteRenderer() { ++live_; }
+  SpriteRenderer(const SpriteRenderer& other)
+      : Behaviour(other), sortingOrder(other.sortingOrder), flipX(other.flipX), flipY(other.flipY),
+        sprite_(other.sprite_), color_(other.color_) {
+    ++live_;
+  }
+  ~SpriteRenderer() override { --live_; }
+  static int liveCount() { return live_.load(); }
+
   int sortingOrder = 0;
   bool flipX = false;
   bool flipY = false;
@@ -30,6 +42,7 @@ class SpriteRenderer : public Behaviour<SpriteRenderer> {
  private:
   std::shared_ptr<Sprite> sprite_;
   Color color_ = Color::white();
+  static inline std::atomic<int> live_{0};
 };
 
 }  // namespace engine

@@ -35,6 +35,8 @@ enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Behaviour<Text, Graphic> {
  public:
+  Text() : Behaviour(Kind::Text) {}
+
   std::string font;                                          // "" = default font
   int fontSize = 14;                                         // text units
   FontStyle fontStyle = FontStyle::Normal;

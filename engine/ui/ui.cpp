@@ -17,24 +17,32 @@ Vec2 ScreenCentre() {
   return {static_cast<float>(rt->screenWidth()) * 0.5f, static_cast<float>(rt->screenHeight()) * 0.5f};
 }
 
-void CollectRoots(GameObject& obj, std::vector<Canvas*>& out) {
+// Calls fn for each active root canvas below obj, in hierarchy order.
+template <class F>
+void ForEachRootCanvas(GameObject& obj, F&& fn) {
   if (!obj.activeSelf() || obj.destroyed()) return;
   if (Canvas* c = obj.GetComponent<Canvas>(); c && c->enabled()) {
-    out.push_back(c);
+    fn(*c);
     return;  // nested canvases belong to this one
   }
-  for (const auto& child : obj.children()) CollectRoots(*child, out);
+  for (const auto& child : obj.children()) ForEachRootCanvas(*child, fn);
+}
+
+void CollectRoots(GameObject& obj, std::vector<Canvas*>& out) {
+  ForEachRootCanvas(obj, [&](Canvas& c) { out.push_back(&c); });
 }
 
 void Visit(GameObject& obj, const std::function<void(Graphic&)>& fn) {
   if (!obj.activeSelf() || obj.destroyed()) return;
-  for (Graphic* g : obj.GetComponents<Graphic>())
-    if (g->enabled()) fn(*g);
-  // Children may be added by callbacks elsewhere; iterate over a snapshot.
-  std::vector<GameObject*> kids;
-  kids.reserve(obj.children().size());
-  for (const auto& child : obj.children()) kids.push_back(child.get());
-  for (GameObject* child : kids) Visit(*child, fn);
+  // By index: a callback that adds components or children leaves the pass valid (they are
+  // visited or not; destroys are deferred).
+  const auto& components = obj.components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Graphic* g = components[i]->asGraphic();
+    if (g && g->enabled() && !g->destroyed()) fn(*g);
+  }
+  const auto& children = obj.children();
+  for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], fn);
 }
 
 }  // namespace
@@ -79,38 +87,43 @@ Vec2 CanvasToScreen(const Canvas& canvas, Vec2 canvasPoint) {
   return {c.x + canvasPoint.x * s, c.y + canvasPoint.y * s};
 }
 
-namespace {
-// A point given in a transform's local space, with its world placement read once by the caller.
-Vec2 PlacedToCanvas(const Canvas& canvas, Vec3 pos, Vec3 scale, float rot, Vec2 local) {
-  Vec2 v = ui_detail::Rotate({local.x * scale.x, local.y * scale.y}, rot);
+Placement PlacementOf(const Transform& t) { return {t.position(), t.lossyScale(), t.worldRotationZ()}; }
+
+Vec2 PlacedToCanvas(const Canvas& canvas, const Placement& placement, Vec2 local) {
+  const Vec3 scale = placement.scale;
+  Vec2 v = ui_detail::Rotate({local.x * scale.x, local.y * scale.y}, placement.rotation);
+  const Vec3 pos = placement.position;
   return WorldToCanvas(canvas, {pos.x + v.x, pos.y + v.y, pos.z});
 }
-}  // namespace
 
 Vec2 LocalToCanvas(const Transform& t, const Canvas& canvas, Vec2 local) {
-  return PlacedToCanvas(canvas, t.position(), t.lossyScale(), t.worldRotationZ(), local);
+  return PlacedToCanvas(canvas, PlacementOf(t), local);
 }
 
 std::array<Vec2, 4> RectCorners(const Transform& t, const Canvas& canvas) {
-  Vec3 pos = t.position();
-  Vec3 scale = t.lossyScale();
-  float rot = t.worldRotationZ();
+  const Placement placement = PlacementOf(t);
   float w = t.sizeDelta.x;
   float h = t.sizeDelta.y;
   float x0 = -t.pivot.x * w;
   float y0 = -t.pivot.y * h;
   const Vec2 local[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
   std::array<Vec2, 4> out;
-  for (std::size_t i = 0; i < 4; ++i) out[i] = PlacedToCanvas(canvas, pos, scale, rot, local[i]);
+  for (std::size_t i = 0; i < 4; ++i) out[i] = PlacedToCanvas(canvas, placement, local[i]);
   return out;
 }
 
 std::vector<Canvas*> RootCanvases() {
   std::vector<Canvas*> out;
-  if (!Runtime::Current()) return out;
-  for (GameObject* root : RootObjects()) CollectRoots(*root, out);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  RootCanvases(out);
   return out;
+}
+
+void RootCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  for (const auto& root : SceneRoots()) CollectRoots(*root, out);
+  // Stable by sortOrder: an insertion sort, as the few canvases are mostly in order already.
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 void ForEachDrawn(Canvas& canvas, const std::function<void(Graphic&)>& fn) {
@@ -133,8 +146,24 @@ std::vector<Graphic*> RaycastAll(Vec2 screenPx) {
 }
 
 Graphic* Raycast(Vec2 screenPx) {
-  std::vector<Graphic*> hits = RaycastAll(screenPx);
-  return hits.empty() ? nullptr : hits.front();
+  // The first of RaycastAll without making its lists: the canvas drawn last among those hit
+  // (highest sortOrder, then the later in the hierarchy), and in it the graphic drawn last.
+  Graphic* top = nullptr;
+  int topOrder = 0;
+  for (const auto& root : SceneRoots()) {
+    ForEachRootCanvas(*root, [&](Canvas& canvas) {
+      if (top && canvas.sortOrder < topOrder) return;
+      const Vec2 p = ScreenToCanvas(canvas, screenPx);
+      Graphic* last = nullptr;
+      ForEachDrawn(canvas, [&](Graphic& g) {
+        if (g.raycastTarget && ui_detail::QuadContains(RectCorners(g.transform(), canvas), p)) last = &g;
+      });
+      if (!last) return;
+      top = last;
+      topOrder = canvas.sortOrder;
+    });
+  }
+  return top;
 }
 
 bool IsPointerOverUI(Vec2 screenPx) { return Raycast(screenPx) != nullptr; }

@@ -13,9 +13,12 @@
 //                                                   anchor's own position when either has no canvas
 //   engine::UI::LocalToCanvas(transform, canvas, local)  a point of an object's local frame (units
 //                                                   from its pivot point, before its scale)
+//   engine::UI::PlacementOf(transform)              its world placement read once, then
+//   engine::UI::PlacedToCanvas(canvas, placement, local)  the same as LocalToCanvas for many points
 //   engine::UI::RectCorners(transform, canvas)      the 4 corners of a UI rect in canvas space
 //                                                   (bottom-left, bottom-right, top-right, top-left)
 //   engine::UI::RootCanvases()                      active root canvases in draw order
+//   engine::UI::RootCanvases(out)                   the same into out (its capacity is kept)
 //   engine::UI::Raycast(screenPx)                   topmost raycast-target graphic, or nullptr
 //   engine::UI::RaycastAll(screenPx)                every hit, topmost first
 //   engine::UI::IsPointerOverUI()                   the primary pointer is over a raycast target
@@ -42,8 +45,16 @@ Vec2 WorldToCanvas(const Canvas& canvas, Vec3 worldPos);
 Vec3 CanvasToWorld(const Canvas& canvas, Vec2 canvasPoint);
 Vec3 ScreenAlignedPosition(const Transform& anchor, const Transform& mover);
 Vec2 LocalToCanvas(const Transform& transform, const Canvas& canvas, Vec2 local);
+struct Placement {
+  Vec3 position;
+  Vec3 scale;
+  float rotation = 0.0f;  // degrees
+};
+Placement PlacementOf(const Transform& transform);
+Vec2 PlacedToCanvas(const Canvas& canvas, const Placement& placement, Vec2 local);
 std::array<Vec2, 4> RectCorners(const Transform& transform, const Canvas& canvas);
 std::vector<Canvas*> RootCanvases();
+void RootCanvases(std::vector<Canvas*>& out);
 Graphic* Raycast(Vec2 screenPx);
 std::vector<Graphic*> RaycastAll(Vec2 screenPx);
 bool IsPointerOverUI();

@@ -86,15 +86,11 @@ class ConfigLoaderTest : public ::testing::Test {
     logs_.Clear();
   }
 
-  // Runs frames until done() or 15 s of real time. Only real time bounds a wait on the network:
-  // headless frames take far less than their game time, so a game-time bound would end a wait
-  // for a loopback answer early whenever the machine is busy.
-  bool RunUntil(const std::function<bool()>& done) {
-    engine::Runtime& runtime = game_->runtime();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done() && std::chrono::steady_clock::now() < deadline) runtime.Step();
-    return done();
-  }
+  // Runs frames (paced while a transfer is in flight) until done() or 15 s of real time. Only
+  // real time bounds a wait on the network: a game-time bound would end a wait for a loopback
+  // answer early whenever the machine is busy.
+  bool RunUntil(const std::function<bool()>& done) { return game_->RunUntil(done, kNoGameTimeLimit); }
+  static constexpr double kNoGameTimeLimit = 1e9;
   void RunSeconds(double seconds) { game_->runtime().RunFrames(static_cast<int>(seconds / kFrame)); }
   int Count(const std::string& kind) const {
     return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const Event& e) { return e.kind == kind; }));
@@ -291,6 +287,8 @@ TEST_F(ConfigLoaderTest, AnUnparsableTextFiresTheFailureEventAndEndsLoading) {
     EXPECT_EQ(Loader::Instance()->config, nullptr);
     EXPECT_EQ(Loader::Instance()->GetConfig()->continueCount, 1);
     EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
+    // The server logs a request once it has answered it, which can be after the game is done.
+    ASSERT_TRUE(server_->WaitForLine("[config] GET /config", std::chrono::seconds(5)));
     EXPECT_EQ(ConfigRequests().size(), 1u);
     EXPECT_FALSE(logs_.Has("Config Loaded!"));
   }
@@ -306,6 +304,7 @@ TEST_F(ConfigLoaderTest, WithoutARemoteSubscriberThePackagedEntryIsPublishedAtOn
   EXPECT_EQ(events_[0].config->continueCount, ExpectedContinueCount(*events_[0].config, 3, 4));
   RunSeconds(3.0);
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"first"}));
+  ASSERT_TRUE(server_->WaitForLine("[config] GET /config", std::chrono::seconds(5)));
   EXPECT_EQ(ConfigRequests().size(), 1u);
 }
 

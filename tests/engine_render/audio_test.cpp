@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <link.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -59,8 +61,27 @@ struct AudioFixture : ::testing::Test {
   }
 };
 
+// Whether a shared library whose file name contains `part` is mapped into this process.
+bool LibraryMapped(const char* part) {
+  struct Search {
+    const char* part;
+    bool found;
+  } search{part, false};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        if (info->dlpi_name && std::strstr(info->dlpi_name, s->part)) s->found = true;
+        return 0;
+      },
+      &search);
+  return search.found;
+}
+
 TEST_F(AudioFixture, SilentSourcesFollowTheGameClockAndClipLength) {
   ASSERT_TRUE(audio->silent());
+  // Silent opens no device and does not load the mixer.
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_FALSE(LibraryMapped("libSDL2_mixer"));
   auto clip = engine::AudioClip::Load("Sounds/merge");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->name(), "merge");

@@ -2,12 +2,10 @@
 // move things frame by frame, and script screenshots are PNG files of the frame at that time.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <string>
 
+#include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
@@ -26,29 +24,20 @@ using engine::Vec2;
 // A PNG file decoded to RGBA; pixels addressed like Renderer::ReadPixel (bottom-left origin).
 class PngImage {
  public:
-  explicit PngImage(const std::string& path) {
-    if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-      surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
-  ~PngImage() {
-    if (surface_) SDL_FreeSurface(surface_);
-  }
-  PngImage(const PngImage&) = delete;
-  PngImage& operator=(const PngImage&) = delete;
-  bool ok() const { return surface_ != nullptr; }
-  int width() const { return surface_ ? surface_->w : 0; }
-  int height() const { return surface_ ? surface_->h : 0; }
+  explicit PngImage(const std::string& path) { ok_ = engine::DecodePNGFile(path, image_); }
+  bool ok() const { return ok_; }
+  int width() const { return image_.width; }
+  int height() const { return image_.height; }
   Pixel At(Vec2 screen) const {
     const int x = static_cast<int>(screen.x);
-    const int row = surface_->h - 1 - static_cast<int>(screen.y);
-    const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
+    const int row = image_.height - 1 - static_cast<int>(screen.y);
+    const std::uint8_t* p = image_.rgba.data() + (static_cast<std::ptrdiff_t>(row) * image_.width + x) * 4;
     return {p[0], p[1], p[2], p[3]};
   }
 
  private:
-  SDL_Surface* surface_ = nullptr;
+  engine::ImageRGBA image_;
+  bool ok_ = false;
 };
 
 constexpr Pixel kBlack{0, 0, 0, 255};

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/screen_size.h"
+#include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/sprite.h"
@@ -164,16 +162,16 @@ TEST_F(RendererFixture, StaticTextIsNotRasterisedAgain) {
   text->SetText("Score <b>120</b>");
   fx.Frame();
   long layouts = fx.renderer.stats().textLayouts;
-  long runs = fx.renderer.stats().glyphRunsRasterised;
-  EXPECT_GE(runs, 2);
+  long runs = fx.renderer.stats().textsRasterised;
+  EXPECT_GE(runs, 1);
   text->SetColor(Color(1, 1, 1, 0.5f));  // a fade: same glyphs, new tint
   fx.Frame(5);
   EXPECT_EQ(fx.renderer.stats().textLayouts, layouts);
-  EXPECT_EQ(fx.renderer.stats().glyphRunsRasterised, runs);
+  EXPECT_EQ(fx.renderer.stats().textsRasterised, runs);
   text->SetText("Score <b>121</b>");
   fx.Frame();
   EXPECT_EQ(fx.renderer.stats().textLayouts, layouts + 1);
-  EXPECT_GT(fx.renderer.stats().glyphRunsRasterised, runs);
+  EXPECT_GT(fx.renderer.stats().textsRasterised, runs);
 }
 
 TEST_F(RendererFixture, BestFitShrinksLongTextIntoItsRectAndGrowsShortTextToTheMax) {
@@ -249,10 +247,9 @@ TEST_F(RendererFixture, SpritesFromFilesAndMemoryAndMissingOnes) {
   const testing_support::TempDir temp("kestrel-render-sprites");
   const std::filesystem::path& dir = temp.path();
   std::filesystem::create_directories(dir / "Skin");
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
-  ASSERT_EQ(IMG_SavePNG(s, (dir / "Skin" / "brick.png").c_str()), 0);
-  SDL_FreeSurface(s);
+  engine::ImageRGBA green{8, 4, {}};
+  for (int i = 0; i < 8 * 4; ++i) green.rgba.insert(green.rgba.end(), {0, 255, 0, 255});
+  ASSERT_TRUE(engine::WritePNGFile((dir / "Skin" / "brick.png").string(), green));
   std::ofstream(dir / "Skin" / "broken.png") << "not a png";
   std::string oldRoot = engine::Resources::Root();
   engine::Resources::SetRoot(dir.string());
@@ -315,18 +312,15 @@ TEST_F(RendererFixture, FramesSaveAsPngOfTheScreenSize) {
   const std::filesystem::path& dir = temp.path();
   std::string path = (dir / "frame.png").string();
   ASSERT_TRUE(fx.renderer.SavePNG(path));
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->w, engine::kDefaultScreenWidth);
-  EXPECT_EQ(loaded->h, engine::kDefaultScreenHeight);
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  engine::ImageRGBA loaded;
+  ASSERT_TRUE(engine::DecodePNGFile(path, loaded));
+  EXPECT_EQ(loaded.width, engine::kDefaultScreenWidth);
+  EXPECT_EQ(loaded.height, engine::kDefaultScreenHeight);
   Vec2 p = engine::UI::CanvasToScreen(*canvas, {0, 400});
   int row = 800 - 1 - static_cast<int>(p.y);
-  const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch + static_cast<int>(p.x) * 4;
+  const std::uint8_t* bytes = loaded.rgba.data() + (row * loaded.width + static_cast<int>(p.x)) * 4;
   EXPECT_EQ(bytes[0], 0);
   EXPECT_EQ(bytes[1], 255);
-  SDL_FreeSurface(rgba);
-  SDL_FreeSurface(loaded);
 
   // Requested during a frame: written at its end.
   std::string shot = (dir / "shot.png").string();
@@ -337,11 +331,85 @@ TEST_F(RendererFixture, FramesSaveAsPngOfTheScreenSize) {
 
   std::vector<std::uint8_t> png = engine::EncodePNG(fx.renderer.ReadScreen());
   ASSERT_FALSE(png.empty());
-  SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
-  ASSERT_NE(decoded, nullptr);
-  EXPECT_EQ(decoded->w, 450);
-  SDL_FreeSurface(decoded);
+  engine::ImageRGBA decoded;
+  ASSERT_TRUE(engine::DecodePNG(png.data(), png.size(), decoded));
+  EXPECT_EQ(decoded.width, 450);
   EXPECT_FALSE(fx.renderer.SavePNG((dir / "no-such-dir" / "x.png").string()));
+}
+
+// Recolours its image at the end of the frame, then captures the screen there.
+class EndOfFrameCapture : public engine::Behaviour<EndOfFrameCapture> {
+ public:
+  engine::Image* image = nullptr;
+  std::string path;
+  void Start() override { StartCoroutine(Run()); }
+  engine::Routine Run() {
+    co_await engine::EndOfFrame();
+    image->SetColor(Color(0, 0, 1, 1));
+    engine::ScreenCapture::CaptureScreenshot(path);
+  }
+};
+
+TEST_F(RendererFixture, HeadlessDrawsOnlyTheFramesThatAreRead) {
+  fx.renderer.SetDrawEveryFrame(false);
+  const testing_support::TempDir temp("kestrel-render-lazy");
+  auto* image = fx.MakeImage(canvas->gameObject(), {640, 400}, Color(1, 0, 0, 1));
+  const long before = fx.renderer.stats().framesDrawn;
+  fx.Frame(10);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before);
+  // A read draws the frame once, as the objects stand.
+  ExpectPixel(At({0, 0}), 255, 0, 0);
+  ExpectPixel(At({0, 300}), 0, 0, 0);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 1);
+  fx.renderer.ReadScreen();
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 1);
+
+  // A screenshot asked for before a frame is drawn in its Draw phase; that frame is then the
+  // one a read sees, without drawing again.
+  const std::string shot = (temp.path() / "shot.png").string();
+  fx.renderer.RequestScreenshot(shot);
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 2);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  image->SetColor(Color(0, 1, 0, 1));  // after the frame: not in it
+  ExpectPixel(At({0, 0}), 255, 0, 0);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 2);
+  engine::Destroy(image->gameObject());
+
+  // Asked for at the end of a frame: drawn there, with what the frame's end changed.
+  auto* late = fx.MakeImage(canvas->gameObject(), {640, 400}, Color(1, 0, 0, 1));
+  auto* capture = late->gameObject()->AddComponent<EndOfFrameCapture>();
+  capture->image = late;
+  capture->path = (temp.path() / "end-of-frame.png").string();
+  fx.Frame();
+  EXPECT_TRUE(std::filesystem::exists(capture->path));
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 3);
+  ExpectPixel(At({0, 0}), 0, 0, 255);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 3);
+
+  fx.renderer.SetDrawEveryFrame(true);
+  fx.Frame(3);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 6);
+  ExpectPixel(At({0, 0}), 0, 0, 255);
+  EXPECT_EQ(fx.renderer.stats().framesDrawn, before + 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RendererDriver, SoftwareRasterisersAreToldByTheirGlRendererString) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Google SwiftShader", true},
+      {"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"", false},
+  };
+  for (const auto& [name, software] : cases) EXPECT_EQ(engine::IsSoftwareRasteriser(name), software) << name;
 }
 
 }  // namespace

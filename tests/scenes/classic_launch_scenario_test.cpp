@@ -2,11 +2,10 @@
 // back at the next launch on the same data folder, board and score as they were.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "classic/board_save_text.h"
 #include "config/config_test_env.h"
+#include "engine/render/png.h"
 #include "scenes/classic_scene.h"
 #include "support/temp_dir.h"
 
@@ -66,18 +66,10 @@ std::optional<std::string> StoredText(const std::string& dataDir, const std::str
   return value;
 }
 
-std::vector<Uint8> Pixels(const std::string& png) {
-  std::vector<Uint8> out;
-  SDL_Surface* loaded = IMG_Load(png.c_str());
-  if (!loaded) return out;
-  SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!image) return out;
-  const auto* px = static_cast<const Uint8*>(image->pixels);
-  for (int y = 0; y < image->h; ++y)
-    out.insert(out.end(), px + y * image->pitch, px + y * image->pitch + image->w * 4);
-  SDL_FreeSurface(image);
-  return out;
+std::vector<std::uint8_t> Pixels(const std::string& png) {
+  engine::ImageRGBA image;
+  if (!engine::DecodePNGFile(png, image)) return {};
+  return image.rgba;
 }
 
 TEST(ClassicLaunch, AQuitGameComesBackAtTheNextLaunch) {
@@ -108,8 +100,8 @@ TEST(ClassicLaunch, AQuitGameComesBackAtTheNextLaunch) {
   // same board, score and best as the last frame of the first run.
   EXPECT_EQ(StoredText(dir.str(), "blockIndexAndNumber"), board);
   EXPECT_EQ(StoredText(dir.str(), "PlayCount"), "2");
-  const std::vector<Uint8> before = Pixels(first);
-  const std::vector<Uint8> after = Pixels(second);
+  const std::vector<std::uint8_t> before = Pixels(first);
+  const std::vector<std::uint8_t> after = Pixels(second);
   ASSERT_FALSE(before.empty());
   EXPECT_TRUE(before == after) << "the resumed screen differs from the one the game was left on";
 }

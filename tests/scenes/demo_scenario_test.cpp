@@ -1,15 +1,13 @@
 // The demo scene through real headless frames: what it draws, and a scripted click.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/runtime.h"
 #include "engine/core/screen_size.h"
+#include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -81,17 +79,13 @@ TEST(DemoScene, HeadlessRunWritesTheScreenshot) {
                           " --headless --frames 60 --screenshot " + png + " --data-dir " + dir.str() +
                           " 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  SDL_Surface* loaded = IMG_Load(png.c_str());
-  ASSERT_NE(loaded, nullptr);
-  SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->w, engine::kDefaultScreenWidth);
-  EXPECT_EQ(image->h, engine::kDefaultScreenHeight);
+  engine::ImageRGBA image;
+  ASSERT_TRUE(engine::DecodePNGFile(png, image));
+  EXPECT_EQ(image.width, engine::kDefaultScreenWidth);
+  EXPECT_EQ(image.height, engine::kDefaultScreenHeight);
   // Top-left pixel of the file: the background.
-  const auto* px = static_cast<const Uint8*>(image->pixels);
+  const std::uint8_t* px = image.rgba.data();
   EXPECT_TRUE(Near({px[0], px[1], px[2], px[3]}, 26, 31, 56));
-  SDL_FreeSurface(image);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite"));
 }
 

@@ -3,7 +3,6 @@
 // against the development server, driven by real engine frames.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,14 +81,9 @@ class GameConfigManagerTest : public ::testing::Test {
     manager_ = root_->AddComponent<GameConfigManager>(cover_);
   }
 
-  // Runs frames until done() or 15 s of real time. Only real time bounds a wait on the network:
-  // headless frames take far less than their game time.
-  bool RunUntil(const std::function<bool()>& done) {
-    engine::Runtime& runtime = game_->runtime();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done() && std::chrono::steady_clock::now() < deadline) runtime.Step();
-    return done();
-  }
+  // Runs frames (paced while a transfer is in flight) until done() or 15 s of real time: only
+  // real time bounds a wait on the network.
+  bool RunUntil(const std::function<bool()>& done) { return game_->RunUntil(done, 1e9); }
   static std::string WholeSecondsSince(double start, double now) {
     return std::to_string(static_cast<int>(static_cast<float>(now) - static_cast<float>(start)));
   }

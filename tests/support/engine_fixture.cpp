@@ -1,5 +1,6 @@
 #include "support/engine_fixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 
@@ -45,6 +46,15 @@ void HeadlessGame::Play(const std::string& scriptText) {
   player_.reset();
   player_ = std::make_unique<engine::InputScriptPlayer>(
       runtime(), std::move(script), [this](const std::string& file) { engine_->renderer().RequestScreenshot(file); });
+}
+
+bool HeadlessGame::RunUntil(const std::function<bool()>& done, double maxGameSeconds, double maxRealSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const double end = runtime().time + maxGameSeconds;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(maxRealSeconds));
+  while (!done() && runtime().time < end && Clock::now() < deadline) engine_->StepHeadless();
+  return done();
 }
 
 int HeadlessGame::PixelX(float vx) const { return static_cast<int>(vx * static_cast<float>(options_.width)); }

@@ -4,9 +4,11 @@
 //   game.Load("Demo");                 // scenes::RegisterAll + LoadSceneNow
 //   game.Play("0.1 down 0.5 0.5\n0.2 up 0.5 0.5\n");   // an input script, replayed from now on
 //   game.Frames(30); game.Seconds(2.0);
+//   game.RunUntil(done, 10.0)          frames until done(), 10 s of game time or 15 s of real time
 //   game.engine().renderer().ReadPixel(x, y)
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +41,9 @@ class HeadlessGame {
   void Play(const std::string& scriptText);
   void Frames(int n) { runtime().RunFrames(n); }
   void Seconds(float s) { runtime().RunSeconds(s); }
+  // Frames until done(), maxGameSeconds of game time or maxRealSeconds of real time, paced as
+  // `kestrel --headless` paces them while a transfer is in flight (Engine::StepHeadless).
+  bool RunUntil(const std::function<bool()>& done, double maxGameSeconds, double maxRealSeconds = 15.0);
   // Screen pixel from viewport coordinates (0..1, bottom left).
   int PixelX(float vx) const;
   int PixelY(float vy) const;

@@ -6,10 +6,22 @@
 #include "engine/ui/ui.h"
 
 namespace testsupport {
+namespace {
+
+// Every frame is drawn, so the renderer's counters count frames as a window would.
+engine::RendererOptions RendererOptionsFor(int width, int height) {
+  engine::RendererOptions options;
+  options.width = width;
+  options.height = height;
+  options.drawEveryFrame = true;
+  return options;
+}
+
+}  // namespace
 
 RenderFixture::RenderFixture(int width, int height)
     : runtime(engine::RuntimeOptions{true, 1.0f / 60.0f, 1, width, height}),
-      renderer(runtime, engine::RendererOptions{true, width, height}),
+      renderer(runtime, RendererOptionsFor(width, height)),
       events(runtime) {}
 
 engine::Canvas* RenderFixture::MakeCanvas(engine::Vec2 reference, float match, int sortOrder) {

@@ -1,6 +1,6 @@
 // tests/support/render_fixture: a headless runtime with the renderer and the event system.
 //
-//   testsupport::RenderFixture fx;                 450 x 800 screen, offscreen drawing
+//   testsupport::RenderFixture fx;                 450 x 800 screen, offscreen drawing of every frame
 //   fx.MakeCanvas({640, 1136}, 0.0f)                a root canvas with a scaler
 //   fx.MakeImage(parent, size, color, localPos)     an Image child
 //   fx.Frame(n)                                     runs n frames

@@ -1,0 +1,407 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace engine::render_detail {
+namespace {
+
+// Commands at least this many pixels large are tested against the opaque ones drawn after them
+// (and are such occluders themselves); smaller ones cost less to draw than to test.
+constexpr long kLargeArea = 64 * 64;
+// A fill split into more parts than this is drawn whole.
+constexpr std::size_t kMaxPieces = 24;
+// How far ahead the frame comparison looks for a command that moved in the list.
+constexpr std::size_t kLookahead = 16;
+// Damage rectangles kept apart; more are merged into their bounds.
+constexpr std::size_t kMaxDamageRects = 8;
+// Beyond this many changed commands the damage is their bounds at once.
+constexpr std::size_t kMaxDamageInputs = 48;
+
+long Area(const SDL_Rect& r) { return static_cast<long>(r.w) * static_cast<long>(r.h); }
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool Intersects(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::min(a.x, b.x);
+  const int y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w);
+  const int y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// The parts of p outside o (o intersects p): the bands above and below, then left and right.
+template <class Out>
+void Subtract(const SDL_Rect& p, const SDL_Rect& o, Out& out) {
+  const int top = std::max(p.y, o.y);
+  const int bottom = std::min(p.y + p.h, o.y + o.h);
+  if (o.y > p.y) out.push_back({p.x, p.y, p.w, o.y - p.y});
+  if (o.y + o.h < p.y + p.h) out.push_back({p.x, o.y + o.h, p.w, p.y + p.h - (o.y + o.h)});
+  if (o.x > p.x) out.push_back({p.x, top, o.x - p.x, bottom - top});
+  if (o.x + o.w < p.x + p.w) out.push_back({o.x + o.w, top, p.x + p.w - (o.x + o.w), bottom - top});
+}
+
+}  // namespace
+
+std::uint64_t NextTextureSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+void DrawList::Clear() {
+  commands_.clear();
+  vertices_.clear();
+  indices_.clear();
+  pieces_.clear();
+}
+
+void DrawList::AddFill(const SDL_Rect& rect, SDL_Color color) {
+  if (rect.w <= 0 || rect.h <= 0 || color.a == 0) return;
+  DrawCommand& c = commands_.emplace_back();
+  c.kind = DrawCommand::Kind::Fill;
+  c.opaque = color.a == 255;
+  c.color = color;
+  c.dst = rect;
+}
+
+void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color) {
+  if (!texture.texture || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0 || color.a == 0) return;
+  DrawCommand& c = commands_.emplace_back();
+  c.kind = DrawCommand::Kind::Copy;
+  c.opaque = texture.opaque && color.a == 255;
+  c.color = color;
+  c.dst = dst;
+  c.src = src;
+  c.texture = texture.texture;
+  c.textureSerial = texture.serial;
+  c.source = texture.source;
+}
+
+void DrawList::AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
+                      SDL_BlendMode blend) {
+  if (count < 3) return;
+  float x0 = vertices[0].position.x;
+  float x1 = x0;
+  float y0 = vertices[0].position.y;
+  float y1 = y0;
+  for (int i = 1; i < count; ++i) {
+    x0 = std::min(x0, vertices[i].position.x);
+    x1 = std::max(x1, vertices[i].position.x);
+    y0 = std::min(y0, vertices[i].position.y);
+    y1 = std::max(y1, vertices[i].position.y);
+  }
+  DrawCommand& c = commands_.emplace_back();
+  c.kind = DrawCommand::Kind::Geometry;
+  c.color = vertices[0].color;
+  c.blend = blend;
+  // Every pixel the triangles may touch.
+  const int left = static_cast<int>(std::floor(x0)) - 1;
+  const int top = static_cast<int>(std::floor(y0)) - 1;
+  c.dst = {left, top, static_cast<int>(std::ceil(x1)) + 1 - left, static_cast<int>(std::ceil(y1)) + 1 - top};
+  c.texture = texture;
+  c.textureSerial = texture ? serial : 0;
+  c.firstVertex = static_cast<std::uint32_t>(vertices_.size());
+  c.vertexCount = static_cast<std::uint32_t>(count);
+  c.firstIndex = static_cast<std::uint32_t>(indices_.size());
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+  for (int i = 1; i + 1 < count; ++i) {
+    indices_.push_back(0);
+    indices_.push_back(i);
+    indices_.push_back(i + 1);
+  }
+  c.indexCount = static_cast<std::uint32_t>(indices_.size()) - c.firstIndex;
+}
+
+// ---------------------------------------------------------------- overdraw
+
+void DrawList::Optimise(const SDL_Rect& screen) {
+  occluders_.clear();
+  pieces_.clear();
+  for (std::size_t n = commands_.size(); n-- > 0;) {
+    DrawCommand& c = commands_[n];
+    c.hidden = false;
+    c.pieceCount = 0;
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&c.dst, &screen, &visible)) {
+      c.hidden = true;
+      continue;
+    }
+    const bool large = Area(visible) >= kLargeArea;
+    if (!large) continue;
+    for (std::uint32_t o : occluders_) {
+      if (Contains(commands_[o].dst, visible)) {
+        c.hidden = true;
+        break;
+      }
+    }
+    if (c.hidden) continue;
+    if (c.kind == DrawCommand::Kind::Fill) SplitFill(c, occluders_);
+    if (c.hidden || !c.opaque || c.kind == DrawCommand::Kind::Geometry) continue;
+    // Kept largest first: the big ones hide the most and cut fills into the fewest parts.
+    const long area = Area(visible);
+    auto at = std::find_if(occluders_.begin(), occluders_.end(),
+                           [&](std::uint32_t o) { return Area(commands_[o].dst) < area; });
+    occluders_.insert(at, static_cast<std::uint32_t>(n));
+  }
+}
+
+void DrawList::SplitFill(DrawCommand& fill, const std::vector<std::uint32_t>& occluders) {
+  split_.clear();
+  split_.push_back(fill.dst);
+  bool cut = false;
+  for (std::uint32_t o : occluders) {
+    const SDL_Rect& cover = commands_[o].dst;
+    if (!Intersects(cover, fill.dst)) continue;
+    splitNext_.clear();
+    for (const SDL_Rect& p : split_) {
+      SDL_Rect overlap;
+      if (!SDL_IntersectRect(&p, &cover, &overlap)) {
+        splitNext_.push_back(p);
+        continue;
+      }
+      cut = true;
+      Subtract(p, overlap, splitNext_);
+    }
+    split_.swap(splitNext_);
+    if (split_.empty()) {
+      fill.hidden = true;
+      return;
+    }
+    if (split_.size() > kMaxPieces) return;  // drawn whole
+  }
+  if (!cut) return;
+  fill.firstPiece = static_cast<std::uint32_t>(pieces_.size());
+  fill.pieceCount = static_cast<std::uint32_t>(split_.size());
+  pieces_.insert(pieces_.end(), split_.begin(), split_.end());
+}
+
+// ---------------------------------------------------------------- changes between frames
+
+bool DrawList::Same(const DrawCommand& a, const DrawList& otherList, const DrawCommand& b) const {
+  if (a.kind != b.kind || a.opaque != b.opaque || a.textureSerial != b.textureSerial || !SameColor(a.color, b.color) ||
+      !SameRect(a.dst, b.dst))
+    return false;
+  switch (a.kind) {
+    case DrawCommand::Kind::Fill:
+      return true;
+    case DrawCommand::Kind::Copy:
+      return SameRect(a.src, b.src);
+    case DrawCommand::Kind::Geometry:
+      return a.blend == b.blend && a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
+             std::memcmp(&vertices_[a.firstVertex], &otherList.vertices_[b.firstVertex],
+                         sizeof(SDL_Vertex) * a.vertexCount) == 0 &&
+             std::memcmp(&indices_[a.firstIndex], &otherList.indices_[b.firstIndex], sizeof(int) * a.indexCount) == 0;
+  }
+  return false;
+}
+
+void DrawList::Damage(const DrawList& previous, const SDL_Rect& screen, std::vector<SDL_Rect>& out) const {
+  out.clear();
+  const std::vector<DrawCommand>& was = previous.commands_;
+  const std::size_t n = commands_.size();
+  const std::size_t m = was.size();
+  auto changed = [&](const SDL_Rect& bounds) {
+    SDL_Rect r;
+    if (SDL_IntersectRect(&bounds, &screen, &r)) out.push_back(r);
+  };
+  // A common subsequence, matched greedily: both lists walk forward; a command missing from the
+  // other list (or moved further than the look-ahead) counts as changed.
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < n && j < m) {
+    if (Same(commands_[i], previous, was[j])) {
+      ++i;
+      ++j;
+      continue;
+    }
+    std::size_t inserted = 0;  // commands_[i..i+inserted) are new when was[j] comes next
+    for (std::size_t k = 1; k <= kLookahead && i + k < n; ++k) {
+      if (Same(commands_[i + k], previous, was[j])) {
+        inserted = k;
+        break;
+      }
+    }
+    std::size_t removed = 0;  // was[j..j+removed) are gone when commands_[i] comes next
+    for (std::size_t k = 1; k <= kLookahead && j + k < m; ++k) {
+      if (previous.Same(was[j + k], *this, commands_[i])) {
+        removed = k;
+        break;
+      }
+    }
+    if (inserted && (!removed || inserted <= removed)) {
+      for (std::size_t k = 0; k < inserted; ++k) changed(commands_[i + k].dst);
+      i += inserted;
+    } else if (removed) {
+      for (std::size_t k = 0; k < removed; ++k) changed(was[j + k].dst);
+      j += removed;
+    } else {
+      changed(commands_[i].dst);
+      changed(was[j].dst);
+      ++i;
+      ++j;
+    }
+  }
+  for (; i < n; ++i) changed(commands_[i].dst);
+  for (; j < m; ++j) changed(was[j].dst);
+  MergeDamage(out);
+  CoverScaledCopies(screen, out);
+}
+
+void DrawList::CoverScaledCopies(const SDL_Rect& screen, std::vector<SDL_Rect>& rects) const {
+  // A scaled copy cut by the clip samples its texture from another origin than when drawn
+  // whole: a damage rectangle that cuts one grows over all of it (on screen).
+  bool grown = true;
+  while (grown) {
+    grown = false;
+    for (SDL_Rect& r : rects) {
+      for (const DrawCommand& c : commands_) {
+        if (c.hidden || c.kind != DrawCommand::Kind::Copy || (c.src.w == c.dst.w && c.src.h == c.dst.h)) continue;
+        SDL_Rect onScreen;
+        if (!SDL_IntersectRect(&c.dst, &screen, &onScreen) || !Intersects(onScreen, r) || Contains(r, onScreen)) continue;
+        r = Union(r, onScreen);
+        grown = true;
+      }
+    }
+    if (grown) MergeDamage(rects);
+  }
+}
+
+void MergeDamage(std::vector<SDL_Rect>& rects) {
+  if (rects.size() > kMaxDamageInputs) {
+    SDL_Rect all = rects.front();
+    for (const SDL_Rect& r : rects) all = Union(all, r);
+    rects.assign(1, all);
+    return;
+  }
+  // Joins two rectangles when they overlap or their bounds waste little: fewer, larger passes.
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (std::size_t a = 0; a < rects.size() && !merged; ++a) {
+      for (std::size_t b = a + 1; b < rects.size(); ++b) {
+        const SDL_Rect u = Union(rects[a], rects[b]);
+        if (Intersects(rects[a], rects[b]) || Area(u) <= (Area(rects[a]) + Area(rects[b])) * 5 / 4) {
+          rects[a] = u;
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+          merged = true;
+          break;
+        }
+      }
+    }
+  }
+  if (rects.size() > kMaxDamageRects) {
+    SDL_Rect all = rects.front();
+    for (const SDL_Rect& r : rects) all = Union(all, r);
+    rects.assign(1, all);
+  }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into) const {
+  SDL_RenderSetClipRect(sdl, &clip);
+  SDL_Color batchColor{};
+  batch_.clear();
+  const bool direct = into.surface && into.surface->format->BytesPerPixel == 4;
+  auto flush = [&] {
+    if (batch_.empty()) return;
+    if (direct && batchColor.a == 255) {
+      SDL_Surface* s = into.surface;
+      const Uint32 pixel = SDL_MapRGBA(s->format, batchColor.r, batchColor.g, batchColor.b, 255);
+      for (const SDL_Rect& r : batch_) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&r, &clip, &part)) continue;
+        auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(part.y + into.y) * s->pitch;
+        for (int y = 0; y < part.h; ++y, row += s->pitch)
+          std::fill_n(reinterpret_cast<Uint32*>(row) + part.x + into.x, part.w, pixel);
+      }
+      batch_.clear();
+      return;
+    }
+    SDL_SetRenderDrawBlendMode(sdl, batchColor.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, batchColor.r, batchColor.g, batchColor.b, batchColor.a);
+    SDL_RenderFillRects(sdl, batch_.data(), static_cast<int>(batch_.size()));
+    batch_.clear();
+  };
+  for (const DrawCommand& c : commands_) {
+    if (c.hidden || !Intersects(c.dst, clip)) continue;
+    switch (c.kind) {
+      case DrawCommand::Kind::Fill: {
+        if (!batch_.empty() && !SameColor(batchColor, c.color)) flush();
+        batchColor = c.color;
+        if (c.pieceCount == 0) {
+          batch_.push_back(c.dst);
+        } else {
+          for (std::uint32_t p = 0; p < c.pieceCount; ++p) {
+            const SDL_Rect& piece = pieces_[c.firstPiece + p];
+            if (Intersects(piece, clip)) batch_.push_back(piece);
+          }
+        }
+        break;
+      }
+      case DrawCommand::Kind::Copy:
+        flush();
+        if (direct && c.source && (c.src.w != c.dst.w || c.src.h != c.dst.h)) {
+          StretchCopy(c, clip, into);
+          break;
+        }
+        SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        SDL_RenderCopy(sdl, c.texture, &c.src, &c.dst);
+        break;
+      case DrawCommand::Kind::Geometry:
+        flush();
+        if (c.texture) {
+          SDL_SetTextureBlendMode(c.texture, c.blend);
+          SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+          SDL_SetTextureAlphaMod(c.texture, 255);
+        } else {
+          SDL_SetRenderDrawBlendMode(sdl, c.blend);
+        }
+        SDL_RenderGeometry(sdl, c.texture, &vertices_[c.firstVertex], static_cast<int>(c.vertexCount),
+                           &indices_[c.firstIndex], static_cast<int>(c.indexCount));
+        if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        break;
+    }
+  }
+  flush();
+  SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+void DrawList::StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
+  SDL_Surface* src = c.source;
+  if (!stretched_ || stretched_->w < c.dst.w || stretched_->h < c.dst.h || stretched_->format->format != src->format->format) {
+    const int w = stretched_ ? std::max(stretched_->w, c.dst.w) : c.dst.w;
+    const int h = stretched_ ? std::max(stretched_->h, c.dst.h) : c.dst.h;
+    stretched_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format));
+    if (!stretched_) return;
+  }
+  SDL_Rect whole{0, 0, c.dst.w, c.dst.h};
+  SDL_Rect from = c.src;
+  if (SDL_SoftStretchLinear(src, &from, stretched_.get(), &whole) != 0) return;
+  SDL_SetSurfaceBlendMode(stretched_.get(), c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceColorMod(stretched_.get(), c.color.r, c.color.g, c.color.b);
+  SDL_SetSurfaceAlphaMod(stretched_.get(), c.color.a);
+  // The renderer clips its own commands the same way: its clip rectangle, moved to the screen.
+  const SDL_Rect surfaceClip{clip.x + into.x, clip.y + into.y, clip.w, clip.h};
+  SDL_SetClipRect(into.surface, &surfaceClip);
+  SDL_Rect to{c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h};
+  SDL_BlitSurface(stretched_.get(), &whole, into.surface, &to);
+}
+
+}  // namespace engine::render_detail

@@ -1,0 +1,107 @@
+// engine/render/draw_list: a frame as a list of drawing commands, drawn incrementally. Internal.
+//
+// The renderer writes each frame it draws as commands in screen pixels (top-left origin):
+// rectangle fills, texture copies and triangle lists, in drawing order. Then:
+//   Optimise(screen)       marks commands hidden under later opaque rectangles and splits large
+//                          fills around them (no pixel changes: fills are per pixel)
+//   Damage(previous, out)  the screen rectangles whose pixels can differ from the previous list:
+//                          the bounds of the commands that are not in both lists in the same
+//                          order (a pixel outside them is drawn by the same commands in the same
+//                          order, so it keeps its colour), grown over any scaled copy they cut
+//                          (SDL samples a clipped scaled copy from another origin). Empty when
+//                          the frames are equal
+//   Replay(sdl, clip, into) draws the commands that touch clip, clipped to it; equal fills in a
+//                          row go in one call. With into (the software renderer's own target
+//                          surface, and where the screen starts in it) opaque fills are written
+//                          straight into its rows (SDL fills with non-temporal stores, which
+//                          leave the frame out of the cache for the blends that follow), and a
+//                          scaled copy is stretched whole into a scratch surface kept for the
+//                          next one, then blitted: the pixels SDL's renderer makes for it, with
+//                          no temporary surfaces, and the same under any clip
+// Textures are told apart by a serial (NextTextureSerial), never by address, so a list may name
+// textures that have been freed since; Replay needs the textures of its own frame only.
+//
+//   DrawList list;  list.Clear(); list.AddFill(rect, colour); list.AddCopy(...); ...
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/sdl_util.h"
+#include "engine/render/textures.h"
+
+namespace engine::render_detail {
+
+// A serial for a new texture: distinct for every texture made in this process.
+std::uint64_t NextTextureSerial();
+
+struct DrawCommand {
+  enum class Kind : std::uint8_t { Fill, Copy, Geometry };
+  Kind kind = Kind::Fill;
+  bool opaque = false;          // every pixel of dst ends up opaque (a=255 fill, opaque texture)
+  SDL_Color color{};            // fill colour, or the texture's colour and alpha modulation
+  SDL_Rect dst{};               // Fill and Copy: the rectangle; Geometry: bounds of the triangles
+  SDL_Rect src{};               // Copy: the texture's part
+  SDL_Texture* texture = nullptr;
+  std::uint64_t textureSerial = 0;
+  SDL_Surface* source = nullptr;  // Copy: the texture's pixels, when kept (TextureRef::source)
+  std::uint32_t firstVertex = 0;  // Geometry: vertices and indices in the list's buffers
+  std::uint32_t vertexCount = 0;
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // Geometry: how the triangles are blended
+  // Set by Optimise.
+  bool hidden = false;          // covered by later opaque commands
+  std::uint32_t firstPiece = 0;  // Fill: visible parts of dst (none = all of dst)
+  std::uint32_t pieceCount = 0;
+};
+
+class DrawList {
+ public:
+  void Clear();
+  bool empty() const { return commands_.empty(); }
+  std::size_t size() const { return commands_.size(); }
+  const std::vector<DrawCommand>& commands() const { return commands_; }
+
+  void AddFill(const SDL_Rect& rect, SDL_Color color);
+  void AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color);
+  // A convex polygon as a fan from its first vertex (at least 3; the colour is in the vertices),
+  // blended as given (alpha blending unless told otherwise; additive for glowing particles).
+  void AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
+              SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+
+  void Optimise(const SDL_Rect& screen);
+  void Damage(const DrawList& previous, const SDL_Rect& screen, std::vector<SDL_Rect>& out) const;
+  struct Surface {
+    SDL_Surface* surface = nullptr;  // nullptr: every fill goes through the renderer
+    int x = 0;                       // the screen's top-left in the surface
+    int y = 0;
+  };
+  void Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into) const;
+
+ private:
+  bool Same(const DrawCommand& a, const DrawList& otherList, const DrawCommand& b) const;
+  void SplitFill(DrawCommand& fill, const std::vector<std::uint32_t>& occluders);
+  void CoverScaledCopies(const SDL_Rect& screen, std::vector<SDL_Rect>& rects) const;
+
+  std::vector<DrawCommand> commands_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<SDL_Rect> pieces_;
+  void StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const;
+
+  // Scratch, kept for its capacity.
+  mutable std::vector<SDL_Rect> batch_;
+  mutable SurfacePtr stretched_;
+  std::vector<std::uint32_t> occluders_;
+  std::vector<SDL_Rect> split_;
+  std::vector<SDL_Rect> splitNext_;
+};
+
+// Merges damage rectangles that overlap or lie close, and everything into one when there are
+// more than a few; the result covers every input rectangle.
+void MergeDamage(std::vector<SDL_Rect>& rects);
+
+}  // namespace engine::render_detail

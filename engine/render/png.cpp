@@ -1,0 +1,96 @@
+#include "engine/render/png.h"
+
+#include <png.h>
+
+#include <cstring>
+
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+bool SizeMatches(const ImageRGBA& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.rgba.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u;
+}
+
+// Finishes a read begun by png_image_begin_read_*: RGBA rows into image.
+bool FinishRead(png_image& png, ImageRGBA& image) {
+  if (png.width == 0 || png.height == 0 || png.width > static_cast<png_uint_32>(kMaxPngSide) ||
+      png.height > static_cast<png_uint_32>(kMaxPngSide)) {
+    png_image_free(&png);
+    return false;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgba.assign(PNG_IMAGE_SIZE(png), 0);
+  if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+    image = {};
+    return false;
+  }
+  return true;
+}
+
+png_image WriteHeader(const ImageRGBA& image) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGBA;
+  return png;
+}
+
+}  // namespace
+
+bool DecodePNGFile(const std::string& path, ImageRGBA& image) {
+  image = {};
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  return FinishRead(png, image);
+}
+
+bool DecodePNG(const std::uint8_t* bytes, std::size_t size, ImageRGBA& image) {
+  image = {};
+  if (!bytes || size == 0) return false;
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes, size)) return false;
+  return FinishRead(png, image);
+}
+
+std::vector<std::uint8_t> EncodePNG(const ImageRGBA& image) {
+  std::vector<std::uint8_t> out;
+  if (!SizeMatches(image)) {
+    Log::Error("EncodePNG: image data does not match its size");
+    return out;
+  }
+  png_image png = WriteHeader(image);
+  png_alloc_size_t size = 0;
+  if (png_image_write_get_memory_size(png, size, 0, image.rgba.data(), 0, nullptr)) {
+    out.resize(size);
+    if (png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
+      out.resize(size);
+      return out;
+    }
+  }
+  Log::Error(std::string("EncodePNG failed: ") + png.message);
+  return {};
+}
+
+bool WritePNGFile(const std::string& path, const ImageRGBA& image) {
+  if (!SizeMatches(image)) {
+    Log::Error("PNG " + path + ": image data does not match its size");
+    return false;
+  }
+  png_image png = WriteHeader(image);
+  if (png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr)) return true;
+  Log::Error("PNG " + path + " not written: " + png.message);
+  return false;
+}
+
+}  // namespace engine

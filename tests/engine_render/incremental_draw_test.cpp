@@ -1,0 +1,104 @@
+// Frames are drawn again only where they changed, with what lies under opaque rectangles left
+// out: every such frame must equal the same frame drawn whole.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "support/render_fixture.h"
+
+namespace {
+
+using engine::Color;
+
+struct IncrementalDraw : ::testing::Test {
+  testsupport::RenderFixture fx;
+  engine::Canvas* canvas = fx.MakeCanvas();
+
+  // The last frame as drawn, then the same objects drawn whole.
+  void ExpectSameAsWhole(int step) {
+    const engine::ImageRGBA drawn = fx.renderer.ReadScreen();
+    fx.renderer.Invalidate(false);
+    fx.renderer.DrawFrame();
+    const engine::ImageRGBA whole = fx.renderer.ReadScreen();
+    ASSERT_EQ(drawn.rgba.size(), whole.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < drawn.rgba.size(); ++i) differing += drawn.rgba[i] != whole.rgba[i];
+    EXPECT_EQ(differing, 0u) << "step " << step;
+  }
+};
+
+TEST_F(IncrementalDraw, ChangedFramesEqualWholeOnes) {
+  std::mt19937 rng(11);
+  auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  std::vector<std::uint8_t> px(16 * 16 * 4);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 37 % 251);
+  for (std::size_t i = 3; i < px.size(); i += 8) px[i] = 255;  // half the texels opaque
+  auto sprite = engine::Sprite::FromPixels(16, 16, px, "noise");
+
+  // A backdrop and a board the way the game draws them, then moving, fading, turning pieces.
+  fx.MakeImage(canvas->gameObject(), {640, 1136}, Color(0.1f, 0.1f, 0.2f, 1));
+  fx.MakeImage(canvas->gameObject(), {520, 700}, Color(0.2f, 0.2f, 0.3f, 1));
+  std::vector<engine::Image*> pieces;
+  for (int i = 0; i < 24; ++i) {
+    auto* image = fx.MakeImage(canvas->gameObject(), {pick(20, 200), pick(20, 200)},
+                               Color(pick(0, 1), pick(0, 1), pick(0, 1), i % 3 ? 1.0f : 0.5f),
+                               {pick(-300, 300), pick(-500, 500), 0});
+    if (i % 4 == 1) image->SetSprite(sprite);
+    if (i % 6 == 2) {
+      image->fillMethod = engine::FillMethod::Radial360;
+      image->SetFillAmount(0.6f);
+    }
+    pieces.push_back(image);
+  }
+  std::vector<engine::Text*> labels;
+  for (int i = 0; i < 6; ++i) {
+    engine::GameObject* obj = engine::CreateObject("Label", canvas->gameObject());
+    obj->transform.sizeDelta = {300, 80};
+    obj->transform.localPosition = {pick(-200, 200), pick(-400, 400), 0};
+    auto* text = obj->AddComponent<engine::Text>();
+    text->fontSize = 36;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->SetText(i % 2 ? "<color=#ffcc00>+" + std::to_string(i) + "</color>" : std::to_string(1 << i));
+    labels.push_back(text);
+  }
+
+  fx.Frame();
+  ExpectSameAsWhole(0);
+  for (int step = 1; step <= 40; ++step) {
+    engine::Image* image = pieces[rng() % pieces.size()];
+    switch (rng() % 5) {
+      case 0: image->transform().localPosition += engine::Vec3(pick(-40, 40), pick(-40, 40), 0); break;
+      case 1: image->SetColor(Color(pick(0, 1), pick(0, 1), pick(0, 1), rng() % 2 ? 1.0f : pick(0, 1))); break;
+      case 2: image->transform().localEulerAngles.z += pick(-30, 30); break;
+      case 3: image->gameObject()->SetActive(!image->gameObject()->activeSelf()); break;
+      case 4: image->transform().SetAsFirstSibling(); break;
+    }
+    engine::Text* label = labels[rng() % labels.size()];
+    if (step % 3 == 0) label->SetText(std::to_string(step * 7));
+    if (step % 5 == 0) label->transform().localScale = engine::Vec3(pick(0.8f, 1.3f), pick(0.8f, 1.3f), 1);
+    fx.Frame();
+    ExpectSameAsWhole(step);
+  }
+}
+
+TEST_F(IncrementalDraw, AnUnchangedFrameDrawsNothingAndAMoveOnlyAroundIt) {
+  fx.MakeImage(canvas->gameObject(), {640, 1136}, Color(0.1f, 0.1f, 0.2f, 1));
+  auto* mover = fx.MakeImage(canvas->gameObject(), {50, 50}, Color(1, 0, 0, 1));
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.stats().pixelsRedrawn, 450 * 800);
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.stats().pixelsRedrawn, 0);
+  mover->transform().localPosition.x += 20.0f;
+  fx.Frame();
+  // The old place and the new one: two 36 x 36 pixel squares, or the rectangle round both.
+  EXPECT_GT(fx.renderer.stats().pixelsRedrawn, 0);
+  EXPECT_LE(fx.renderer.stats().pixelsRedrawn, 36 * 52);
+}
+
+}  // namespace
