@@ -49,9 +49,10 @@ HostSettings HostSettings::Load(const std::string& path) {
   HostSettings s;
   bool complete = false;
   JsonFileRead read = ReadJsonFile(path);
-  if (read.status == JsonFileRead::Status::Damaged || (read.status == JsonFileRead::Status::Ok &&
-                                                       !read.value.is_object())) {
-    MoveAside(path);
+  if (read.status == JsonFileRead::Status::Damaged) {
+    MoveAside(path, read.problem);
+  } else if (read.status == JsonFileRead::Status::Ok && !read.value.is_object()) {
+    MoveAside(path, "not a JSON object");
   } else if (read.status == JsonFileRead::Status::Ok) {
     const json& j = read.value;
     complete = true;

@@ -1,8 +1,9 @@
 // engine/host/host_settings: what the desktop host answers for the mobile host application.
 //
 // Kept as "<data folder>/host-settings.json"; written with defaults on the first run, keys
-// missing from an older file are added, unknown keys are kept. A file that does not parse is
-// moved aside (reported in the log) and a fresh one written.
+// missing from an older file are added, unknown keys are kept. A file that does not parse, is
+// not an object or is beyond the host-file limits (json_file.h) is moved aside (reported in the
+// log with the reason) and a fresh one with the defaults written.
 //
 //   {
 //     "language": "",                        the host's language tag; "" = from the environment
