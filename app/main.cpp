@@ -1,7 +1,12 @@
 // kestrel: the game's executable. Parses the command line, composes the engine, loads the
-// first scene and runs frames in a window or headless.
+// first scene and runs frames in a window or headless. SIGTERM and SIGINT end a run like any
+// quit (engine/app/quit_signals.h); bad option values are refused naming the flag and its range.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -9,13 +14,48 @@
 #include <string>
 
 #include "engine/composite/engine.h"
+#include "engine/log/log.h"
 #include "engine/host/desktop_host.h"
 #include "engine/input/input_script.h"
-#include "engine/log/log.h"
 #include "engine/render/renderer.h"
 #include "scenes/scene_registry.h"
 
 namespace {
+
+// The longest run --seconds asks for: a year of game time.
+constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
+constexpr int kMinWindowPixels = 100;
+constexpr int kMaxWindowPixels = 8192;
+
+// A whole number from min to max in plain decimal digits; the message names the range.
+CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
+  const std::string range = std::to_string(min) + " to " + std::to_string(max);
+  return CLI::Validator(
+      [min, max, range](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc() || stop != end || value < min || value > max)
+          return "expects a whole number from " + range + ", not \"" + engine::LogExcerpt(text) + "\"";
+        return {};
+      },
+      range);
+}
+
+// Seconds from 0 to max.
+CLI::Validator Seconds(double max) {
+  const std::string range = "0 to " + std::to_string(static_cast<long long>(max));
+  return CLI::Validator(
+      [max, range](std::string& text) -> std::string {
+        double value = 0.0;
+        const char* end = text.data() + text.size();
+        auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 || value > max)
+          return "expects a number of seconds from " + range + ", not \"" + engine::LogExcerpt(text) + "\"";
+        return {};
+      },
+      range + " s");
+}
 
 struct Options {
   bool headless = false;
@@ -37,15 +77,15 @@ int main(int argc, char** argv) {
   Options opt;
   CLI::App cli{"Kestrel: a number-merge brick shooter and classic 2048"};
   cli.add_flag("--headless", opt.headless, "Draw offscreen: no window, no sound");
-  cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seconds", opt.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", opt.frames, "Stop after N frames")->check(WholeNumber(0, INT_MAX));
+  cli.add_option("--seconds", opt.seconds, "Stop after S seconds of game time")->check(Seconds(kMaxRunSeconds));
   cli.add_option("--screenshot", opt.screenshot, "Save the last frame as a PNG file");
   cli.add_option("--script", opt.script, "Replay an input script")->check(CLI::ExistingFile);
   cli.add_option("--data-dir", opt.dataDir, "Folder for the save, the log and the schedules");
-  cli.add_option("--seed", opt.seed, "Seed for the random numbers");
+  cli.add_option("--seed", opt.seed, "Seed for the random numbers")->check(WholeNumber(0, UINT64_MAX));
   cli.add_option("--scene", opt.scene, "Scene to start in (default: " + scenes::DefaultScene() + ")");
-  cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(100, 8192));
-  cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(100, 8192));
+  cli.add_option("--width", opt.width, "Window width in pixels")->check(WholeNumber(kMinWindowPixels, kMaxWindowPixels));
+  cli.add_option("--height", opt.height, "Window height in pixels")->check(WholeNumber(kMinWindowPixels, kMaxWindowPixels));
   cli.add_flag("--notifications", opt.notifications, "List the local-notification schedule and exit");
   CLI11_PARSE(cli, argc, argv);
 
@@ -63,6 +103,7 @@ int main(int argc, char** argv) {
   eo.height = opt.height;
   eo.dataDir = opt.dataDir;
   eo.seed = opt.seed;
+  eo.quitOnSignals = true;
   engine::Engine eng(eo);
   if (!eng.renderer().ok() && !opt.headless) {
     engine::Log::Error("kestrel: no window could be opened; run with --headless where no display exists");

@@ -5,7 +5,7 @@
 //   engine.renderer()        drawing, PNG capture
 //   engine.prefs()           the preference store (<data folder>/prefs.sqlite)
 //
-// Construction: runtime → log file → data folder and preference store → main-thread
+// Construction: quit signals → runtime → log file → data folder and preference store → main-thread
 // dispatcher and worker pool → tweens → renderer, platform events, UI event system → audio.
 // Destruction runs in reverse after the objects are gone, so components may still use every
 // facility in OnDestroy.
@@ -27,6 +27,7 @@ class Renderer;
 class Platform;
 class EventSystem;
 class Audio;
+class QuitSignals;
 
 struct EngineOptions {
   bool headless = true;
@@ -39,6 +40,7 @@ struct EngineOptions {
   bool logToFile = true;       // <data folder>/kestrel.log
   std::string title = "Kestrel";
   int workerThreads = 4;
+  bool quitOnSignals = false;  // SIGTERM and SIGINT end RunWindowed / RunHeadless (quit_signals.h)
 };
 
 class Engine {
@@ -60,11 +62,17 @@ class Engine {
   void RunWindowed(int maxFrames = 0, double maxSeconds = 0.0);
   // Headless loop: fixed frame time until quit, maxFrames or maxSeconds (<= 0: no limit).
   void RunHeadless(int maxFrames, double maxSeconds);
-  // Application quit: OnApplicationQuit for every component, then the store commits.
+  // Application quit: OnApplicationQuit for every component, then the store commits (saying
+  // plainly when this run's changes cannot be saved), then transfers in flight are cancelled
+  // (HttpClient::CancelAll), so the process ends without waiting for the network.
   void Quit();
 
  private:
+  // True (with a log line) once a quit signal has arrived.
+  bool SignalledToQuit();
+
   EngineOptions options_;
+  std::unique_ptr<QuitSignals> signals_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<MainThreadDispatcher> dispatcher_;
