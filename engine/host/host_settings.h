@@ -40,6 +40,9 @@ struct HostSettings {
 
   static std::string DefaultPath();
   static HostSettings Load(const std::string& path);  // defaults filled in and written when needed
+  // The settings a tree holds, defaults for what it lacks; complete is false when a key is
+  // missing or of the wrong type (Load then rewrites the file).
+  static HostSettings FromJson(const nlohmann::json& j, bool* complete = nullptr);
   bool Save(const std::string& path) const;
   nlohmann::json ToJson() const;
 };

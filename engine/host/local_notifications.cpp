@@ -109,7 +109,13 @@ ScheduleRead ReadNotificationSchedule(const std::string& path, NotificationSched
     if (problem) *problem = read.status == JsonFileRead::Status::Damaged ? read.problem : "not a JSON object";
     return ScheduleRead::Damaged;
   }
-  const json& j = read.value;
+  ScheduleFromJson(read.value, out, path);
+  return ScheduleRead::Ok;
+}
+
+void ScheduleFromJson(const nlohmann::json& j, NotificationSchedule& out, const std::string& path) {
+  out = NotificationSchedule{};
+  if (!j.is_object()) return;
   if (auto it = j.find("channels"); it != j.end() && it->is_array()) {
     for (const json& c : *it) {
       if (!c.is_object() || Text(c, "id").empty()) continue;
@@ -159,7 +165,6 @@ ScheduleRead ReadNotificationSchedule(const std::string& path, NotificationSched
     if (s.id <= 0 || std::find(seen.begin(), seen.end(), s.id) != seen.end()) s.id = out.nextId++;
     seen.push_back(s.id);
   }
-  return ScheduleRead::Ok;
 }
 
 LocalNotificationService::LocalNotificationService(std::string path, Clock clock)

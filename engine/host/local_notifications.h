@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/host/local_time.h"
 
 namespace engine {
@@ -84,6 +86,8 @@ inline constexpr std::chrono::seconds kMaxRepeatInterval{3650LL * 86400};
 // out, each with a log line); a Damaged file's reason goes to problem.
 ScheduleRead ReadNotificationSchedule(const std::string& path, NotificationSchedule& out,
                                       std::string* problem = nullptr);
+// The schedule a tree holds, read by the same rules; path names it in the log lines.
+void ScheduleFromJson(const nlohmann::json& j, NotificationSchedule& out, const std::string& path);
 WallTime NextFireTime(const LocalNotification& notification, WallTime now);
 
 class LocalNotificationService {
