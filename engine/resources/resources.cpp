@@ -86,7 +86,7 @@ const std::string& Root() {
 
 std::string Find(const std::string& path, std::initializer_list<const char*> extensions) {
   if (!IsSafe(path)) {
-    Log::Error("Resources: refused the path \"" + path + "\" (it must stay inside the assets folder)");
+    Log::Error("Resources: refused the path \"" + LogExcerpt(path) + "\" (it must stay inside the assets folder)");
     return "";
   }
   std::string base = CurrentRoot() + "/" + path;

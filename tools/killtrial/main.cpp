@@ -15,9 +15,7 @@
 //   - which keys stored before the run are gone after it (reported, not failed: the game
 //     itself deletes the board's keys when a game ends).
 // Prints one line per trial and a summary; exits 1 when any check failed.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,8 +39,7 @@
 
 #include "engine/host/json_file.h"
 #include "engine/json/bounded_json.h"
-
-extern char** environ;
+#include "support/child_process.h"
 
 namespace {
 
@@ -56,6 +53,9 @@ constexpr auto kCommitKillWait = std::chrono::seconds(20);
 // The kill inside a commit comes before a sync or a page write drawn from 1 to these.
 constexpr std::uint64_t kSyncRange = 40;
 constexpr std::uint64_t kWriteRange = 80;
+// No display and no sound device are touched.
+const std::vector<std::pair<std::string, std::string>> kQuietMedia = {{"SDL_VIDEODRIVER", "offscreen"},
+                                                                       {"SDL_AUDIODRIVER", "dummy"}};
 // Frames of the restart that checks the game still starts.
 constexpr int kRestartFrames = 30;
 
@@ -80,47 +80,6 @@ std::string PlayScript() {
     out << t << " down " << x << " 0.3\n" << t + 0.1 << " up " << x << " 0.3\n";
   }
   return out.str();
-}
-
-struct Child {
-  pid_t pid = -1;
-  std::string error;
-};
-
-Child Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, const fs::path& output) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> cenv;
-  for (auto& e : env) cenv.push_back(e.data());
-  cenv.push_back(nullptr);
-  std::vector<std::string> args = argv;
-  std::vector<char*> cargs;
-  for (auto& a : args) cargs.push_back(a.data());
-  cargs.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  Child child;
-  const int rc = posix_spawn(&child.pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    child.pid = -1;
-    child.error = "cannot start " + argv[0] + ": " + std::strerror(rc);
-  }
-  return child;
-}
-
-// The child's status once it ended, or nullopt after timeout.
-std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds timeout) {
-  const auto end = Clock::now() + timeout;
-  for (;;) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return status;
-    if (Clock::now() >= end) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -244,23 +203,22 @@ int main(int argc, char** argv) {
   const auto seriesStart = Clock::now();
   for (int trial = 1; trial <= trials; ++trial) {
     const auto kind = static_cast<KillKind>(random() % 3);
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::pair<std::string, std::string>> env = kQuietMedia;
     std::string where;
     if (kind != KillKind::Moment) {
       // Early counts hit a launch's set-up, later ones the commits of play (a launch syncs
       // about 25 times, play about twice a second).
       const long at = 1 + static_cast<long>(random() % (kind == KillKind::Sync ? kSyncRange : kWriteRange));
-      env.push_back("LD_PRELOAD=" + std::string(KESTREL_KILL_PRELOAD_PATH));
-      env.push_back(std::string(kind == KillKind::Sync ? "KILLTRIAL_KILL_AT_SYNC=" : "KILLTRIAL_KILL_AT_WRITE=") +
-                    std::to_string(at));
+      env.emplace_back("LD_PRELOAD", KESTREL_KILL_PRELOAD_PATH);
+      env.emplace_back(kind == KillKind::Sync ? "KILLTRIAL_KILL_AT_SYNC" : "KILLTRIAL_KILL_AT_WRITE", std::to_string(at));
       where = " " + std::to_string(at);
     }
     const std::set<std::string> asideBefore = AsideFiles(data);
-    Child game = Spawn({KESTREL_APP_PATH, "--headless", "--seconds", std::to_string(kPlaySeconds), "--script",
-                        script.string(), "--data-dir", data.string()},
-                       env, work / "killed-run.txt");
-    if (game.pid < 0) {
-      std::cerr << "killtrial: " << game.error << "\n";
+    testing_support::ChildProcess game({KESTREL_APP_PATH, "--headless", "--seconds", std::to_string(kPlaySeconds),
+                                        "--script", script.string(), "--data-dir", data.string()},
+                                       work / "killed-run.txt", env);
+    if (!game.ok()) {
+      std::cerr << "killtrial: " << game.error() << "\n";
       return 1;
     }
     const auto start = Clock::now();
@@ -268,11 +226,11 @@ int main(int argc, char** argv) {
     if (kind == KillKind::Moment) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 2500));
     } else {
-      status = WaitFor(game.pid, kCommitKillWait);
+      status = game.Wait(kCommitKillWait);
     }
     if (!status) {
-      kill(game.pid, SIGKILL);
-      status = WaitFor(game.pid, std::chrono::seconds(10));
+      game.Signal(SIGKILL);
+      status = game.Wait(std::chrono::seconds(10));
     }
     const double after = std::chrono::duration<double>(Clock::now() - start).count();
     const bool killed = status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL;
@@ -286,17 +244,10 @@ int main(int argc, char** argv) {
     int missing = 0;
     for (const std::string& key : keysBefore) missing += store.keys.count(key) == 0 ? 1 : 0;
 
-    Child restart = Spawn({KESTREL_APP_PATH, "--headless", "--frames", std::to_string(kRestartFrames), "--data-dir",
-                           data.string()},
-                          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, work / "restart.txt");
-    const std::optional<int> restartStatus = WaitFor(restart.pid, std::chrono::seconds(60));
-    if (!restartStatus) {
-      kill(restart.pid, SIGKILL);
-      WaitFor(restart.pid, std::chrono::seconds(10));
-    }
-    if (!restartStatus || !WIFEXITED(*restartStatus) || WEXITSTATUS(*restartStatus) != 0)
-      problems.push_back("the game did not start again cleanly");
-    const std::string restartOutput = ReadAll(work / "restart.txt");
+    const auto [restartCode, restartOutput] = testing_support::RunToEnd(
+        {KESTREL_APP_PATH, "--headless", "--frames", std::to_string(kRestartFrames), "--data-dir", data.string()},
+        std::chrono::seconds(60), kQuietMedia);
+    if (restartCode != 0) problems.push_back("the game did not start again cleanly");
     if (restartOutput.find("damaged") != std::string::npos) problems.push_back("the restart reports a damaged file");
     for (const std::string& name : AsideFiles(data))
       if (!asideBefore.count(name)) problems.push_back("moved aside: " + name);
