@@ -87,7 +87,9 @@ class ConfigLoaderTest : public ::testing::Test {
   }
 
   // Runs frames until done(), maxSeconds of game time or maxRealSeconds of real time. Headless
-  // frames take far less than their game time, so waits on the network cost many frames.
+  // frames take far less than their game time, so waits on the network cost many frames: a
+  // wait for an answer is bounded by real time only (kNoGameTimeLimit), or a loaded machine
+  // runs out of game time before the answer comes.
   static constexpr double kNoGameTimeLimit = 1e9;
   bool RunUntil(const std::function<bool()>& done, double maxSeconds, double maxRealSeconds = 15.0) {
     engine::Runtime& runtime = game_->runtime();
@@ -120,7 +122,8 @@ class ConfigLoaderTest : public ::testing::Test {
   std::vector<double> RetryGaps(const std::string& failLine, const std::string& attemptLine,
                                 const std::string& after) const {
     std::vector<double> gaps;
-    std::optional<double> failedAt;
+    // Game time of the last failure not yet followed by an attempt; -1 while there is none.
+    double failedAt = -1.0;
     bool started = after.empty();
     for (const LogLine& line : logs_.Lines()) {
       if (line.time < 0) continue;
@@ -129,9 +132,9 @@ class ConfigLoaderTest : public ::testing::Test {
         continue;
       }
       if (line.text.rfind(failLine, 0) == 0) failedAt = line.time;
-      if (line.text.rfind(attemptLine, 0) == 0 && failedAt) {
-        gaps.push_back(line.time - *failedAt);
-        failedAt.reset();
+      if (line.text.rfind(attemptLine, 0) == 0 && failedAt >= 0) {
+        gaps.push_back(line.time - failedAt);
+        failedAt = -1.0;
       }
     }
     return gaps;
@@ -153,7 +156,7 @@ TEST_F(ConfigLoaderTest, AServerThatAnswersAtOnceGivesBothStagesAndThenPublishes
   StartServer();
   const auto before = TovarGames::Utils::GameUtils::CurrentTimeMillis();
   Launch(Url());
-  ASSERT_TRUE(RunUntil(Has("remote"), 10.0));
+  ASSERT_TRUE(RunUntil(Has("remote"), kNoGameTimeLimit));
   const auto after = TovarGames::Utils::GameUtils::CurrentTimeMillis();
 
   ASSERT_EQ(Kinds(), (std::vector<std::string>{"first", "remote"}));
@@ -203,7 +206,7 @@ TEST_F(ConfigLoaderTest, AServerDownAtLaunchGivesThePackagedEntryThenTheRemoteOn
     Shutdown();
     StartServer({"--fail", failure});
     Launch(Url());
-    ASSERT_TRUE(RunUntil(Has("first"), 10.0));
+    ASSERT_TRUE(RunUntil(Has("first"), kNoGameTimeLimit));
     ASSERT_EQ(Kinds(), (std::vector<std::string>{"first"}));
     const std::shared_ptr<GameConfig> packaged = events_[0].config;
     EXPECT_EQ(packaged->continueCount, ExpectedContinueCount(*packaged, 3, 4));
@@ -223,7 +226,7 @@ TEST_F(ConfigLoaderTest, AServerDownAtLaunchGivesThePackagedEntryThenTheRemoteOn
     }
 
     ASSERT_TRUE(server_->SetMode("none"));
-    ASSERT_TRUE(RunUntil(Has("remote"), 10.0));
+    ASSERT_TRUE(RunUntil(Has("remote"), kNoGameTimeLimit));
     ASSERT_EQ(Kinds(), (std::vector<std::string>{"first", "remote"}));
     const std::shared_ptr<GameConfig> remote = events_[1].config;
     EXPECT_NE(remote, packaged);
@@ -259,7 +262,7 @@ TEST_F(ConfigLoaderTest, WithoutThePackagedFileEveryFailedAttemptFiresTheFailure
   EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
 
   ASSERT_TRUE(server_->SetMode("none"));
-  ASSERT_TRUE(RunUntil(Has("remote"), 10.0));
+  ASSERT_TRUE(RunUntil(Has("remote"), kNoGameTimeLimit));
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"failed", "failed", "failed", "first", "remote"}));
   EXPECT_EQ(events_.back().config->continueCount, ExpectedContinueCount(*events_.back().config, 7, 8));
   EXPECT_TRUE(GameConfigHelper::IsRemoteConfigLoaded());
@@ -300,7 +303,7 @@ TEST_F(ConfigLoaderTest, AnUnparsableTextFiresTheFailureEventAndEndsLoading) {
 TEST_F(ConfigLoaderTest, WithoutARemoteSubscriberThePackagedEntryIsPublishedAtOnce) {
   StartServer({"--fail", "500"});
   Launch(Url(), /*remoteSubscriber=*/false);
-  ASSERT_TRUE(RunUntil(Has("first"), 10.0));
+  ASSERT_TRUE(RunUntil(Has("first"), kNoGameTimeLimit));
   EXPECT_FALSE(events_[0].publishedDuring);
   EXPECT_TRUE(GameConfigHelper::IsRemoteConfigLoaded());
   EXPECT_EQ(GameConfigHelper::GetRemoteConfig<GameConfig>(), events_[0].config);
@@ -341,7 +344,7 @@ TEST_F(ConfigLoaderTest, TheChosenLabelSticksAcrossLaunchesWhileItsEntryExists) 
       group["configs"].push_back({{"userLabel", label}, {"labelRatio", ratio}});
     Serve(group.dump());
     Launch(Url());
-    ASSERT_TRUE(RunUntil(Has("remote"), 10.0));
+    ASSERT_TRUE(RunUntil(Has("remote"), kNoGameTimeLimit));
     EXPECT_EQ(events_[0].config->userLabel, launches[i].chosen);
     Shutdown();
   }
@@ -394,7 +397,7 @@ TEST_F(ConfigLoaderTest, TheOutsideSourceReplacesTheGroupWhenTheGroupAsksForIt) 
     StartServer();
     auto source = std::make_shared<ScriptedSource>(c.sourceText, c.polls);
     Launch(Url(), true, source);
-    ASSERT_TRUE(RunUntil(Has("remote"), 10.0));
+    ASSERT_TRUE(RunUntil(Has("remote"), kNoGameTimeLimit));
     EXPECT_EQ(source->calls, c.called ? 1 : 0);
     const GameConfig& chosen = *events_[0].config;
     if (c.continueCount > 0) {

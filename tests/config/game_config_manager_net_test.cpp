@@ -82,7 +82,10 @@ class GameConfigManagerTest : public ::testing::Test {
     manager_ = root_->AddComponent<GameConfigManager>(cover_);
   }
 
-  // Runs frames until done(), maxSeconds of game time or 15 s of real time.
+  // Runs frames until done(), maxSeconds of game time or 15 s of real time. A wait for a
+  // server's answer is bounded by real time only (kNoGameTimeLimit): headless frames outrun
+  // their game time, most of all on a loaded machine.
+  static constexpr double kNoGameTimeLimit = 1e9;
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
     engine::Runtime& runtime = game_->runtime();
     const double end = runtime.time + maxSeconds;
@@ -126,7 +129,7 @@ TEST_F(GameConfigManagerTest, LaunchStartsLoadingAndTheFirstConfigurationSwitche
   EXPECT_FALSE(ads->isInitialized());
   EXPECT_TRUE(logs_.Has("Start Load Config!"));
 
-  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, 10.0));
+  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, kNoGameTimeLimit));
   const std::shared_ptr<GameConfig> config = ConfigManager<GameConfig>::Instance()->GetConfig();
   const bool userA = config->userLabel == "UserA";
   EXPECT_EQ(config->continueCount, userA ? 7 : 8);
@@ -181,7 +184,7 @@ TEST_F(GameConfigManagerTest, TheFirstConfigurationIsAppliedAsItsSwitchesSay) {
     StartServer();
     Launch(c.withHost);
     AdManager* ads = AdManager::Instance();
-    ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, 10.0));
+    ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, kNoGameTimeLimit));
 
     EXPECT_EQ(envelopes_->isInit, c.envelopes);
     EXPECT_EQ(manager_->redPacketInitialized, c.envelopes);
@@ -212,7 +215,7 @@ TEST_F(GameConfigManagerTest, AutoEnterGoesStraightToTheClassicModeAndLeavesTheC
     bool classicBuilt = false;
     engine::SceneManager::Register(GameConfigManager::kClassicSceneName, [&classicBuilt] { classicBuilt = true; });
     AdManager* ads = AdManager::Instance();
-    ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, 10.0));
+    ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, kNoGameTimeLimit));
     game_->Frames(1);
 
     EXPECT_EQ(classicBuilt, c.classicLoaded);
@@ -234,7 +237,7 @@ TEST_F(GameConfigManagerTest, TheModeButtonsFollowShowGameInTheShooterSceneOnly)
   StartServer();
   Launch();
   AdManager* ads = AdManager::Instance();
-  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, 10.0));
+  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, kNoGameTimeLimit));
 
   // The shooter scene: the flow controller with its two play buttons, both shown at first.
   auto buildMain = [] {
@@ -273,7 +276,7 @@ TEST_F(GameConfigManagerTest, TheRemoteStageStartsTheEnvelopesThePackagedEntryLe
   StartServer({"--fail", "500"});
   Launch();
   AdManager* ads = AdManager::Instance();
-  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, 10.0));
+  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }, kNoGameTimeLimit));
   const bool userA = ConfigManager<GameConfig>::Instance()->GetConfig()->userLabel == "UserA";
   EXPECT_EQ(ads->firstAdConfig->appID, userA ? "packaged-app" : "packaged-app-b");
   EXPECT_FALSE(envelopes_->isInit);
@@ -281,7 +284,7 @@ TEST_F(GameConfigManagerTest, TheRemoteStageStartsTheEnvelopesThePackagedEntryLe
   EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
 
   ASSERT_TRUE(server_->SetMode("none"));
-  ASSERT_TRUE(RunUntil([] { return GameConfigHelper::IsRemoteConfigLoaded(); }, 10.0));
+  ASSERT_TRUE(RunUntil([] { return GameConfigHelper::IsRemoteConfigLoaded(); }, kNoGameTimeLimit));
   EXPECT_TRUE(envelopes_->isInit);
   EXPECT_TRUE(manager_->redPacketInitialized);
   // The ad networks keep the configuration they were started with.
