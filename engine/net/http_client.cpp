@@ -32,7 +32,6 @@ CaState& Ca() {
   return state;
 }
 
-
 // Transfers in flight, so CancelAll can wake them; a transfer leaves before its handle is freed.
 struct Transfers {
   std::mutex mutex;
@@ -211,7 +210,7 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 // Runs the transfer in a multi handle of its own, registered so CancelAll can wake it.
 CURLcode Perform(CURL* curl, bool& cancelled) {
   std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
-  if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_FAILED_INIT;
   Transfers& transfers = InFlight();
   {
     std::lock_guard lock(transfers.mutex);
@@ -219,22 +218,25 @@ CURLcode Perform(CURL* curl, bool& cancelled) {
     if (!cancelled) transfers.active.insert(multi.get());
   }
   CURLcode result = CURLE_OK;
-  int running = 1;
   while (!cancelled) {
-    CURLMcode mc = curl_multi_perform(multi.get(), &running);
-    if (mc == CURLM_OK && running > 0) mc = curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr);
-    {
-      std::lock_guard lock(transfers.mutex);
-      cancelled = transfers.cancelled;
-    }
-    if (mc != CURLM_OK) {
-      result = CURLE_OUT_OF_MEMORY;
+    int running = 0;
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
       break;
     }
     if (running == 0) {
       int left = 0;
       while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
         if (message->msg == CURLMSG_DONE) result = message->data.result;
+      break;
+    }
+    {
+      std::lock_guard lock(transfers.mutex);
+      cancelled = transfers.cancelled;
+    }
+    // A CancelAll from now on wakes this wait.
+    if (!cancelled && curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
       break;
     }
   }
