@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t comma = text.find(',');
   const std::string firstKey(text.substr(0, comma == std::string_view::npos ? 0 : comma));
   g_table->manager->GetString(firstKey, "x", "y");
-  FUZZ_CHECK(!g_table->manager->GetString("\x01 no such key").empty());
+  // Rows are split at line breaks, so no key holds one.
+  FUZZ_CHECK(g_table->manager->GetString("no such\nkey") == tovar::LanguageLocalizationManager::kNotFound);
   // A row split alone (a line that matches no field gives none).
   for (const std::string& field : tovar::LanguageLocalizationManager::SplitCsvLine(text))
     FUZZ_CHECK(field.size() <= size);
