@@ -1,6 +1,11 @@
 // The red-envelope string table (CSV, a key column and one column per language): any table
 // text loads, and every key answers a text or "String not found!".
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +16,25 @@
 #include "ui/language_localization_manager.h"
 
 namespace {
+
+constexpr const char* kFolderPrefix = "kestrel-fuzz-table-";
+
+// Where the table is written for every input: in memory when the system has a memory file system.
+std::filesystem::path Base() {
+  return std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+}
+
+// libFuzzer's workers may end without running destructors, so each process names its folder
+// after its id and removes the folders of processes that are gone.
+void RemoveStaleFolders() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(Base(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kFolderPrefix, 0) != 0) continue;
+    const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + std::strlen(kFolderPrefix)));
+    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove_all(entry.path(), ec);
+  }
+}
 
 struct Table {
   engine::Runtime runtime;
@@ -28,12 +52,10 @@ Table* g_table = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietLog();
+  RemoveStaleFolders();
   static Table table;
-  // In memory when the system has a memory file system: the table is written for every input.
-  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  std::string pattern = (base / "kestrel-fuzz-table-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  table.root = pattern;
+  table.root = Base() / (kFolderPrefix + std::to_string(getpid()));
+  std::filesystem::create_directories(table.root);
   engine::Resources::SetRoot(table.root.string());
   table.manager = engine::CreateObject("Table")->AddComponent<tovar::LanguageLocalizationManager>();
   g_table = &table;
