@@ -1,7 +1,12 @@
 // kestrel: the game's executable. Parses the command line, composes the engine, loads the
-// first scene and runs frames in a window or headless.
+// first scene and runs frames in a window or headless. SIGTERM and SIGINT end a run like any
+// quit (engine/app/quit_signals.h); bad option values are refused naming the flag and its range.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -19,9 +24,41 @@
 
 namespace {
 
+// The longest run --seconds asks for: a year of game time.
+constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
 // Window sides the command line accepts, in pixels.
 constexpr int kMinWindowSide = 100;
 constexpr int kMaxWindowSide = 8192;
+
+// A whole number from min to max in plain decimal digits; the message names the range.
+CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
+  const std::string range = std::to_string(min) + " to " + std::to_string(max);
+  return CLI::Validator(
+      [min, max, range](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc() || stop != end || value < min || value > max)
+          return "expects a whole number from " + range + ", not \"" + engine::LogExcerpt(text) + "\"";
+        return {};
+      },
+      range);
+}
+
+// Seconds from 0 to max.
+CLI::Validator Seconds(double max) {
+  const std::string range = "0 to " + std::to_string(static_cast<long long>(max));
+  return CLI::Validator(
+      [max, range](std::string& text) -> std::string {
+        double value = 0.0;
+        const char* end = text.data() + text.size();
+        auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 || value > max)
+          return "expects a number of seconds from " + range + ", not \"" + engine::LogExcerpt(text) + "\"";
+        return {};
+      },
+      range + " s");
+}
 
 struct Options {
   bool headless = false;
@@ -45,15 +82,15 @@ int main(int argc, char** argv) {
   Options opt;
   CLI::App cli{"Kestrel: a number-merge brick shooter and classic 2048"};
   cli.add_flag("--headless", opt.headless, "Draw offscreen: no window, no sound");
-  cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seconds", opt.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", opt.frames, "Stop after N frames")->check(WholeNumber(0, INT_MAX));
+  cli.add_option("--seconds", opt.seconds, "Stop after S seconds of game time")->check(Seconds(kMaxRunSeconds));
   cli.add_option("--screenshot", opt.screenshot, "Save the last frame as a PNG file");
   cli.add_option("--script", opt.script, "Replay an input script")->check(CLI::ExistingFile);
   cli.add_option("--data-dir", opt.dataDir, "Folder for the save, the log and the schedules");
-  cli.add_option("--seed", opt.seed, "Seed for the random numbers");
+  cli.add_option("--seed", opt.seed, "Seed for the random numbers")->check(WholeNumber(0, UINT64_MAX));
   cli.add_option("--scene", opt.scene, "Scene to start in (default: " + scenes::DefaultScene() + ")");
-  cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(kMinWindowSide, kMaxWindowSide));
-  cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(kMinWindowSide, kMaxWindowSide));
+  cli.add_option("--width", opt.width, "Window width in pixels")->check(WholeNumber(kMinWindowSide, kMaxWindowSide));
+  cli.add_option("--height", opt.height, "Window height in pixels")->check(WholeNumber(kMinWindowSide, kMaxWindowSide));
   cli.add_flag("--notifications", opt.notifications, "List the local-notification schedule and exit");
   cli.add_option("--ca-file", opt.caFile, "Trust only this CA (PEM) for HTTPS, e.g. the devserver's <data>/tls/ca.pem")
       ->check(CLI::ExistingFile);
@@ -76,6 +113,7 @@ int main(int argc, char** argv) {
   eo.dataDir = opt.dataDir;
   eo.seed = opt.seed;
   eo.drawEveryFrame = opt.drawEveryFrame;
+  eo.quitOnSignals = true;
   engine::Engine eng(eo);
   if (!opt.caFile.empty()) engine::HttpClient::SetCaBundle(opt.caFile);
   if (!eng.renderer().ok() && !opt.headless) {

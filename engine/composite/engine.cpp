@@ -4,8 +4,10 @@
 
 #include "engine/ads/desktop_ad_network.h"
 #include "engine/app/app_info.h"
+#include "engine/app/quit_signals.h"
 #include "engine/audio/audio.h"
 #include "engine/log/log.h"
+#include "engine/net/http_client.h"
 #include "engine/render/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
@@ -17,6 +19,8 @@
 namespace engine {
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  // Before SDL starts, so SDL leaves SIGTERM and SIGINT to the frame loop.
+  if (options_.quitOnSignals) signals_ = std::make_unique<QuitSignals>();
   RuntimeOptions ro;
   ro.headless = options_.headless;
   ro.seed = options_.seed;
@@ -65,18 +69,29 @@ Engine::~Engine() {
   dispatcher_.reset();
   prefs_.reset();
   runtime_.reset();
+  // The workers are gone: a later engine in this process may send again.
+  HttpClient::Resume();
   Log::SetFile("");
+  signals_.reset();
 }
 
 void Engine::Quit() {
   runtime_->NotifyQuit();
-  prefs_->Commit();
+  prefs_->CommitAtExit();
+  HttpClient::CancelAll();
+}
+
+bool Engine::SignalledToQuit() {
+  const int signal = QuitSignals::Received();
+  if (signal == 0 || !signals_) return false;
+  Log::Info(std::string("Quit: ") + SignalName(signal) + " received");
+  return true;
 }
 
 void Engine::RunWindowed(int maxFrames, double maxSeconds) {
   int frames = 0;
   auto done = [&] {
-    return runtime_->quitRequested() || (maxFrames > 0 && frames >= maxFrames) ||
+    return runtime_->quitRequested() || SignalledToQuit() || (maxFrames > 0 && frames >= maxFrames) ||
            (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9);
   };
   // The first frame runs at once, with the nominal frame time; each later one waits for its turn.
@@ -93,7 +108,7 @@ void Engine::RunWindowed(int maxFrames, double maxSeconds) {
 
 void Engine::RunHeadless(int maxFrames, double maxSeconds) {
   int frames = 0;
-  while (!runtime_->quitRequested()) {
+  while (!runtime_->quitRequested() && !SignalledToQuit()) {
     if (maxFrames > 0 && frames >= maxFrames) break;
     if (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9) break;
     StepHeadless();

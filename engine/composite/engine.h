@@ -6,9 +6,9 @@
 //   engine.prefs()           the preference store (<data folder>/prefs.sqlite)
 //   engine.ads()             the ad mediation SDK: the desktop ad network
 //
-// Construction: runtime → log file → data folder and preference store → main-thread
-// dispatcher and worker pool → tweens → renderer, platform events, UI event system → audio →
-// ad network.
+// Construction: quit signals → runtime → log file → data folder and preference store →
+// main-thread dispatcher and worker pool → tweens → renderer, platform events, UI event system →
+// audio → ad network.
 // Destruction runs in reverse after the objects are gone, so components may still use every
 // facility in OnDestroy.
 #pragma once
@@ -32,6 +32,7 @@ class Platform;
 class EventSystem;
 class Audio;
 class DesktopAdNetwork;
+class QuitSignals;
 
 struct EngineOptions {
   bool headless = true;
@@ -45,6 +46,7 @@ struct EngineOptions {
   std::string title = "Kestrel";
   int workerThreads = 4;
   bool drawEveryFrame = false; // headless: draw every frame, not only those that are read
+  bool quitOnSignals = false;  // SIGTERM and SIGINT end RunWindowed / RunHeadless (quit_signals.h)
 };
 
 class Engine {
@@ -74,11 +76,17 @@ class Engine {
   // within about the game time it would take in a window, not after hundreds of frames.
   void StepHeadless();
   static constexpr std::chrono::microseconds kInFlightFramePace{1000};
-  // Application quit: OnApplicationQuit for every component, then the store commits.
+  // Application quit: OnApplicationQuit for every component, then the store commits (saying
+  // plainly when this run's changes cannot be saved), then transfers in flight are cancelled
+  // (HttpClient::CancelAll), so the process ends without waiting for the network.
   void Quit();
 
  private:
+  // True (with a log line) once a quit signal has arrived.
+  bool SignalledToQuit();
+
   EngineOptions options_;
+  std::unique_ptr<QuitSignals> signals_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<MainThreadDispatcher> dispatcher_;

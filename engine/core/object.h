@@ -195,17 +195,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     return raw;
   }
   template <class T>
-  T* GetComponent() const {
-    // A final class has no subclasses: matching the exact type is the same test, and cheaper.
-    if constexpr (std::is_final_v<T>) {
-      for (const auto& c : components_)
-        if (typeid(*c) == typeid(T) && !ComponentDead(*c)) return static_cast<T*>(c.get());
-    } else {
-      for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !ComponentDead(*c)) return t;
-    }
-    return nullptr;
-  }
+  T* GetComponent() const;  // defined below Component, whose type it reads
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
@@ -345,6 +335,21 @@ class Component : public std::enable_shared_from_this<Component> {
   Graphic* graphic_ = nullptr;  // set by Graphic's constructors
   std::unique_ptr<RoutineRunner> routines_;
 };
+
+template <class T>
+T* GameObject::GetComponent() const {
+  // A final class has no subclasses: matching the exact type is the same test, and cheaper.
+  if constexpr (std::is_final_v<T>) {
+    for (const auto& c : components_) {
+      const Component& component = *c;
+      if (typeid(component) == typeid(T) && !ComponentDead(component)) return static_cast<T*>(c.get());
+    }
+  } else {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !ComponentDead(*c)) return t;
+  }
+  return nullptr;
+}
 
 // Base for scripts: gives Clone() by copy construction.
 template <class Self, class Base = Component>

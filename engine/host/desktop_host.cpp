@@ -24,9 +24,11 @@ DesktopHost* g_current = nullptr;
 LocalNotificationService::Clock MakeClock(LocalNotificationService::Clock given, const std::string& start) {
   if (given) return given;
   if (start.empty()) return SystemNow;
-  auto parsed = ParseIsoTime(start);
+  std::string why;
+  auto parsed = ParseIsoTime(start, &why);
   if (!parsed) {
-    Log::Warning("Host settings: \"clockStart\" is not a time (" + start + "); using the system clock");
+    Log::Warning("Host settings: \"clockStart\" \"" + LogExcerpt(start) + "\" is refused (" + why +
+                 "); using the system clock");
     return SystemNow;
   }
   const auto launched = std::chrono::steady_clock::now();
@@ -87,9 +89,9 @@ void DesktopHost::NotifyForeground() {
 }
 
 void DesktopHost::OpenWebPage(const std::string& url, const std::string& title) {
-  if (!IsWebAddress(url)) throw HostError("not a web address: " + url);
+  if (!IsWebAddress(url)) throw HostError("not a web address: " + LogExcerpt(url));
   openedPages_.push_back(url);
-  Log::Info("Host: web view \"" + title + "\" " + url);
+  Log::Info("Host: web view \"" + LogExcerpt(title) + "\" " + LogExcerpt(url));
   if (settings_.openBrowser && !runtime_.options().headless) OpenInBrowser(url);
 }
 
@@ -142,9 +144,11 @@ int PrintNotificationSchedule(const std::string& dataDir, std::ostream& out) {
     if (it != settings.value.end() && it->is_string()) clockStart = it->get<std::string>();
   }
   NotificationSchedule schedule;
-  if (ReadNotificationSchedule(path, schedule) == ScheduleRead::Damaged) {
+  std::string problem;
+  if (ReadNotificationSchedule(path, schedule, &problem) == ScheduleRead::Damaged) {
     out << "Local notifications (" << path << ")\n"
-        << "the schedule file is damaged and cannot be read; the game moves it aside at its next start\n";
+        << "the schedule file is damaged (" << problem
+        << ") and cannot be read; the game moves it aside at its next start\n";
     return 1;
   }
   PrintNotificationSchedule(out, path, schedule, MakeClock({}, clockStart)());

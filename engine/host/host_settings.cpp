@@ -46,39 +46,48 @@ json HostSettings::ToJson() const {
   return j;
 }
 
-HostSettings HostSettings::Load(const std::string& path) {
+HostSettings HostSettings::FromJson(const json& j, bool* complete) {
   HostSettings s;
-  bool complete = false;
-  JsonFileRead read = ReadJsonFile(path);
-  if (read.status == JsonFileRead::Status::Damaged || (read.status == JsonFileRead::Status::Ok &&
-                                                       !read.value.is_object())) {
-    MoveAside(path);
-  } else if (read.status == JsonFileRead::Status::Ok) {
-    const json& j = read.value;
-    complete = true;
-    complete &= ReadText(j, "language", s.language);
-    complete &= ReadText(j, "androidId", s.androidId);
-    complete &= ReadText(j, "oaid", s.oaid);
-    complete &= ReadText(j, "imei", s.imei);
-    complete &= ReadText(j, "ratingUrl", s.ratingUrl);
-    complete &= ReadText(j, "clockStart", s.clockStart);
+  bool all = j.is_object();
+  if (all) {
+    all &= ReadText(j, "language", s.language);
+    all &= ReadText(j, "androidId", s.androidId);
+    all &= ReadText(j, "oaid", s.oaid);
+    all &= ReadText(j, "imei", s.imei);
+    all &= ReadText(j, "ratingUrl", s.ratingUrl);
+    all &= ReadText(j, "clockStart", s.clockStart);
     if (auto it = j.find("metaData"); it != j.end() && it->is_object()) {
       s.metaData.clear();
       for (const auto& [key, value] : it->items())
         s.metaData[key] = value.is_string() ? value.get<std::string>() : value.dump();
     } else {
-      complete = false;
+      all = false;
     }
     if (auto it = j.find("openBrowser"); it != j.end() && it->is_boolean()) {
       s.openBrowser = it->get<bool>();
     } else {
-      complete = false;
+      all = false;
     }
     for (const auto& [key, value] : j.items()) {
       bool known = false;
       for (const char* k : kKnownKeys) known = known || key == k;
       if (!known) s.extra[key] = value;
     }
+  }
+  if (complete) *complete = all;
+  return s;
+}
+
+HostSettings HostSettings::Load(const std::string& path) {
+  HostSettings s;
+  bool complete = false;
+  JsonFileRead read = ReadJsonFile(path);
+  if (read.status == JsonFileRead::Status::Damaged) {
+    MoveAside(path, read.problem);
+  } else if (read.status == JsonFileRead::Status::Ok && !read.value.is_object()) {
+    MoveAside(path, "not a JSON object");
+  } else if (read.status == JsonFileRead::Status::Ok) {
+    s = FromJson(read.value, &complete);
   }
   if (s.androidId.empty()) {
     s.androidId = RandomHex(16);

@@ -1,8 +1,9 @@
 // engine/host/host_settings: what the desktop host answers for the mobile host application.
 //
 // Kept as "<data folder>/host-settings.json"; written with defaults on the first run, keys
-// missing from an older file are added, unknown keys are kept. A file that does not parse is
-// moved aside (reported in the log) and a fresh one written.
+// missing from an older file are added, unknown keys are kept. A file that does not parse, is
+// not an object or is beyond the host-file limits (json_file.h) is moved aside (reported in the
+// log with the reason) and a fresh one with the defaults written.
 //
 //   {
 //     "language": "",                        the host's language tag; "" = from the environment
@@ -39,6 +40,9 @@ struct HostSettings {
 
   static std::string DefaultPath();
   static HostSettings Load(const std::string& path);  // defaults filled in and written when needed
+  // The settings a tree holds, defaults for what it lacks; complete is false when a key is
+  // missing or of the wrong type (Load then rewrites the file).
+  static HostSettings FromJson(const nlohmann::json& j, bool* complete = nullptr);
   bool Save(const std::string& path) const;
   nlohmann::json ToJson() const;
 };

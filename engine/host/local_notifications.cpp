@@ -101,12 +101,21 @@ WallTime NextFireTime(const LocalNotification& n, WallTime now) {
   return next;
 }
 
-ScheduleRead ReadNotificationSchedule(const std::string& path, NotificationSchedule& out) {
+ScheduleRead ReadNotificationSchedule(const std::string& path, NotificationSchedule& out, std::string* problem) {
   out = NotificationSchedule{};
   JsonFileRead read = ReadJsonFile(path);
   if (read.status == JsonFileRead::Status::Missing) return ScheduleRead::Missing;
-  if (read.status == JsonFileRead::Status::Damaged || !read.value.is_object()) return ScheduleRead::Damaged;
-  const json& j = read.value;
+  if (read.status == JsonFileRead::Status::Damaged || !read.value.is_object()) {
+    if (problem) *problem = read.status == JsonFileRead::Status::Damaged ? read.problem : "not a JSON object";
+    return ScheduleRead::Damaged;
+  }
+  ScheduleFromJson(read.value, out, path);
+  return ScheduleRead::Ok;
+}
+
+void ScheduleFromJson(const nlohmann::json& j, NotificationSchedule& out, const std::string& path) {
+  out = NotificationSchedule{};
+  if (!j.is_object()) return;
   if (auto it = j.find("channels"); it != j.end() && it->is_array()) {
     for (const json& c : *it) {
       if (!c.is_object() || Text(c, "id").empty()) continue;
@@ -117,17 +126,25 @@ ScheduleRead ReadNotificationSchedule(const std::string& path, NotificationSched
   if (auto it = j.find("scheduled"); it != j.end() && it->is_array()) {
     for (const json& s : *it) {
       if (!s.is_object()) continue;
-      auto fire = ParseIsoTime(Text(s, "fireTime"));
+      const std::string fireText = Text(s, "fireTime");
+      std::string why;
+      auto fire = ParseIsoTime(fireText, &why);
       if (!fire) {
-        Log::Warning("Notifications: an entry with an unreadable fire time is left out of " + path);
+        Log::Warning("Notifications: an entry with the fire time \"" + LogExcerpt(fireText) + "\" (" + why +
+                     ") is left out of " + path);
+        continue;
+      }
+      const long long repeat = Number(s, "repeatIntervalSeconds", 0);
+      if (repeat > kMaxRepeatInterval.count()) {
+        Log::Warning("Notifications: an entry repeating every " + std::to_string(repeat) + " s (more than " +
+                     std::to_string(kMaxRepeatInterval.count()) + " s) is left out of " + path);
         continue;
       }
       ScheduledNotification entry;
       entry.id = Id(s, "id", 0);
       entry.channelId = Text(s, "channel");
       entry.notification = {Text(s, "title"), Text(s, "text"), Text(s, "smallIcon"),
-                            Text(s, "largeIcon"), *fire,
-                            std::chrono::seconds(std::max(0LL, Number(s, "repeatIntervalSeconds", 0)))};
+                            Text(s, "largeIcon"), *fire, std::chrono::seconds(std::max(0LL, repeat))};
       out.scheduled.push_back(std::move(entry));
     }
   }
@@ -148,7 +165,6 @@ ScheduleRead ReadNotificationSchedule(const std::string& path, NotificationSched
     if (s.id <= 0 || std::find(seen.begin(), seen.end(), s.id) != seen.end()) s.id = out.nextId++;
     seen.push_back(s.id);
   }
-  return ScheduleRead::Ok;
 }
 
 LocalNotificationService::LocalNotificationService(std::string path, Clock clock)
@@ -174,11 +190,12 @@ WallTime LocalNotificationService::Now() const { return clock_ ? clock_() : Syst
 
 void LocalNotificationService::Load() {
   NotificationSchedule schedule;
-  switch (ReadNotificationSchedule(path_, schedule)) {
+  std::string problem;
+  switch (ReadNotificationSchedule(path_, schedule, &problem)) {
     case ScheduleRead::Missing:
       return;
     case ScheduleRead::Damaged:
-      MoveAside(path_);
+      MoveAside(path_, problem);
       return;
     case ScheduleRead::Ok:
       break;
@@ -220,8 +237,14 @@ int LocalNotificationService::SendNotification(const LocalNotification& notifica
   bool known = std::any_of(channels_.begin(), channels_.end(),
                            [&](const NotificationChannel& c) { return c.id == channelId; });
   if (!known) {
-    Log::Error("Notifications: channel \"" + channelId + "\" is not registered; \"" +
-               notification.title + "\" is not scheduled");
+    Log::Error("Notifications: channel \"" + LogExcerpt(channelId) + "\" is not registered; \"" +
+               LogExcerpt(notification.title) + "\" is not scheduled");
+    return -1;
+  }
+  if (!IsSupportedTime(notification.fireTime) || notification.repeatInterval > kMaxRepeatInterval) {
+    Log::Error("Notifications: \"" + LogExcerpt(notification.title) + "\" is not scheduled: its fire time must lie in the years " +
+               std::to_string(kEarliestYear) + " to " + std::to_string(kLatestYear) + " and it may repeat at most every " +
+               std::to_string(kMaxRepeatInterval.count()) + " s");
     return -1;
   }
   ScheduledNotification entry;
@@ -262,7 +285,7 @@ int LocalNotificationService::DeliverDue() {
     if (n.fireTime > now) continue;
     ++count;
     delivered_.push_back({s.id, s.channelId, n.title, n.text, now});
-    Log::Info("Notification: " + n.title + " - " + n.text);
+    Log::Info("Notification: " + LogExcerpt(n.title) + " - " + LogExcerpt(n.text));
     // A repeating notification missed several times shows once and moves to its next turn.
     if (n.repeatInterval.count() > 0) n.fireTime = NextFireTime(n, now);
   }

@@ -8,7 +8,8 @@
 //   engine::LocalNotificationService service(path, clock);  the last one made is Current()
 //   service.RegisterNotificationChannel({id, name, description, importance})
 //   service.SendNotification(notification, channelId)   -> id (> 0); -1 and an error when the
-//                                                          channel is not registered
+//                                                          channel is not registered or the time
+//                                                          or repeat is out of range (kMaxRepeatInterval)
 //   service.CancelNotification(id), CancelAllNotifications()   (scheduled and delivered)
 //   service.scheduled()                                  by fire time
 //   service.DeliverDue()                                 shows what is due: logged and kept in
@@ -29,6 +30,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/host/local_time.h"
 
@@ -75,8 +78,16 @@ struct NotificationSchedule {
 
 enum class ScheduleRead { Ok, Missing, Damaged };
 
-// Reads the stored schedule without changing the file (entries that cannot be read are left out).
-ScheduleRead ReadNotificationSchedule(const std::string& path, NotificationSchedule& out);
+// The longest repeat interval: ten years. Longer ones, and fire times outside the supported
+// years (local_time.h), are refused when scheduled and left out (with a log line) when read.
+inline constexpr std::chrono::seconds kMaxRepeatInterval{3650LL * 86400};
+
+// Reads the stored schedule without changing the file (entries that cannot be read are left
+// out, each with a log line); a Damaged file's reason goes to problem.
+ScheduleRead ReadNotificationSchedule(const std::string& path, NotificationSchedule& out,
+                                      std::string* problem = nullptr);
+// The schedule a tree holds, read by the same rules; path names it in the log lines.
+void ScheduleFromJson(const nlohmann::json& j, NotificationSchedule& out, const std::string& path);
 WallTime NextFireTime(const LocalNotification& notification, WallTime now);
 
 class LocalNotificationService {

@@ -43,21 +43,18 @@ bool Expect(std::string_view text, std::size_t& pos, char c) {
   return true;
 }
 
-}  // namespace
+// Seconds since the epoch of the first and the last second of the supported years (UTC).
+std::int64_t EarliestSeconds() { return DaysFromCivil(kEarliestYear, 1, 1) * 86400; }
+std::int64_t LatestSeconds() { return DaysFromCivil(kLatestYear + 1, 1, 1) * 86400 - 1; }
 
-WallTime SystemNow() { return WallClock::now(); }
-
-std::string FormatIsoTime(WallTime t) {
-  std::tm tm = LocalTm(t);
-  char buf[40] = {};
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S%z", &tm);
-  std::string out = buf;
-  // "+0200" -> "+02:00"
-  if (out.size() >= 5) out.insert(out.size() - 2, ":");
-  return out;
+std::optional<WallTime> Refuse(std::string* problem, std::string why) {
+  if (problem) *problem = std::move(why);
+  return std::nullopt;
 }
 
-std::optional<WallTime> ParseIsoTime(std::string_view text) {
+std::string YearRangeText() { return std::to_string(kEarliestYear) + " to " + std::to_string(kLatestYear); }
+
+std::optional<WallTime> ParseIso(std::string_view text, std::string* problem) {
   std::size_t pos = 0;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   if (!Digits(text, pos, 4, year) || !Expect(text, pos, '-') || !Digits(text, pos, 2, month) ||
@@ -76,6 +73,8 @@ std::optional<WallTime> ParseIsoTime(std::string_view text) {
   }
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
     return std::nullopt;
+  if (year < kEarliestYear || year > kLatestYear)
+    return Refuse(problem, "year " + std::to_string(year) + " is outside " + YearRangeText());
 
   if (pos == text.size()) {
     std::tm tm{};
@@ -88,6 +87,8 @@ std::optional<WallTime> ParseIsoTime(std::string_view text) {
     tm.tm_isdst = -1;
     std::time_t secs = std::mktime(&tm);
     if (secs == static_cast<std::time_t>(-1)) return std::nullopt;
+    if (secs < EarliestSeconds() || secs > LatestSeconds())
+      return Refuse(problem, "the time is outside the years " + YearRangeText());
     return WallClock::from_time_t(secs);
   }
   int offsetSeconds = 0;
@@ -107,7 +108,35 @@ std::optional<WallTime> ParseIsoTime(std::string_view text) {
   if (pos != text.size()) return std::nullopt;
   std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
   std::int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
+  if (secs < EarliestSeconds() || secs > LatestSeconds())
+    return Refuse(problem, "the time is outside the years " + YearRangeText());
   return WallTime(std::chrono::seconds(secs));
+}
+
+}  // namespace
+
+WallTime SystemNow() { return WallClock::now(); }
+
+std::string FormatIsoTime(WallTime t) {
+  std::tm tm = LocalTm(t);
+  char buf[40] = {};
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S%z", &tm);
+  std::string out = buf;
+  // "+0200" -> "+02:00"
+  if (out.size() >= 5) out.insert(out.size() - 2, ":");
+  return out;
+}
+
+std::optional<WallTime> ParseIsoTime(std::string_view text, std::string* problem) {
+  std::string why;
+  std::optional<WallTime> t = ParseIso(text, &why);
+  if (!t && problem) *problem = why.empty() ? "not an ISO 8601 time" : why;
+  return t;
+}
+
+bool IsSupportedTime(WallTime t) {
+  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+  return secs >= EarliestSeconds() && secs <= LatestSeconds();
 }
 
 std::string FormatLocalTime(WallTime t) {

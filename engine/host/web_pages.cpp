@@ -22,7 +22,7 @@ bool IsWebAddress(const std::string& url) {
 
 void OpenInBrowser(const std::string& url) {
   if (!IsWebAddress(url)) {
-    Log::Warning("Host: not a web address, not opened: " + url);
+    Log::Warning("Host: not a web address, not opened: " + LogExcerpt(url));
     return;
   }
   WorkerPool::Run([url] {

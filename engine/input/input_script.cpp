@@ -39,7 +39,7 @@ bool ParseNumber(std::string_view text, double& out) {
 std::string ParseLine(std::string_view line, ScriptEvent& ev) {
   std::vector<std::string_view> tok = Split(line);
   if (tok.size() < 2) return "expected TIME COMMAND";
-  if (!ParseNumber(tok[0], ev.time) || ev.time < 0.0) return "bad time '" + std::string(tok[0]) + "'";
+  if (!ParseNumber(tok[0], ev.time) || ev.time < 0.0) return "bad time '" + LogExcerpt(tok[0]) + "'";
   std::string_view cmd = tok[1];
   if (cmd == "down" || cmd == "move" || cmd == "up") {
     if (tok.size() != 4) return "expected " + std::string(cmd) + " X Y";
@@ -56,7 +56,7 @@ std::string ParseLine(std::string_view line, ScriptEvent& ev) {
     if (tok.size() != 3) return "expected key NAME";
     ev.kind = ScriptEvent::Kind::Key;
     ev.key = KeyFromName(tok[2]);
-    if (ev.key == Key::None) return "unknown key '" + std::string(tok[2]) + "'";
+    if (ev.key == Key::None) return "unknown key '" + LogExcerpt(tok[2]) + "'";
     return {};
   }
   if (cmd == "screenshot") {
@@ -72,7 +72,7 @@ std::string ParseLine(std::string_view line, ScriptEvent& ev) {
     ev.kind = ScriptEvent::Kind::Quit;
     return {};
   }
-  return "unknown command '" + std::string(cmd) + "'";
+  return "unknown command '" + LogExcerpt(cmd) + "'";
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ InputScript InputScript::Parse(const std::string& text) {
     ScriptEvent ev;
     std::string error = ParseLine(line, ev);
     if (!error.empty()) {
-      Log::Error("input script line " + std::to_string(number) + ": " + error + ": " + std::string(line));
+      Log::Error("input script line " + std::to_string(number) + ": " + error + ": " + LogExcerpt(line));
       continue;
     }
     script.events.push_back(std::move(ev));

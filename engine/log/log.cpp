@@ -25,6 +25,22 @@ LogState& State() {
 
 }  // namespace
 
+std::string LogExcerpt(std::string_view text, std::size_t maxBytes) {
+  std::size_t keep = text.size();
+  if (keep > maxBytes) {
+    keep = maxBytes;
+    // Back up to the start of a UTF-8 character, so the cut never splits one.
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  }
+  std::string out(text.substr(0, keep));
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = '?';
+  }
+  if (keep < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
 const char* LogLevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Log: return "log";

@@ -9,15 +9,25 @@
 //   engine::Log::SetFile(path)    also append entries to this file ("" closes it)
 //   engine::Log::SetStderr(bool)  write entries to standard error (on by default)
 //   engine::Log::SetMinimumStderrLevel(level)
+//   engine::LogExcerpt(text)      a text from outside as it may be logged: control characters
+//                                 shown as '?', and beyond kLogExcerptBytes cut (at a character
+//                                 boundary) with its full length: "abc... (52428800 bytes)"
 //
+// Texts from outside (files, replies, scripts, settings) are logged only through LogExcerpt.
 // Thread-safe: subscribers are called under no lock of ours, so they may log again.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// Bytes of an outside text kept in a log line.
+inline constexpr std::size_t kLogExcerptBytes = 120;
+
+std::string LogExcerpt(std::string_view text, std::size_t maxBytes = kLogExcerptBytes);
 
 enum class LogLevel { Log = 0, Warning = 1, Error = 2, Exception = 3 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string_view>
 
 #include "engine/core/guarded_call.h"
@@ -33,7 +34,25 @@ CaState& Ca() {
   return state;
 }
 
+// Transfers in flight, so CancelAll can wake them; a transfer leaves before its handle is freed.
+struct Transfers {
+  std::mutex mutex;
+  std::set<CURLM*> active;
+  bool cancelled = false;  // from CancelAll until Resume
+};
+
+Transfers& InFlight() {
+  static Transfers transfers;
+  return transfers;
+}
+
+constexpr const char* kCancelledText = "cancelled: the application is quitting";
+
+// How long one wait on the sockets may last before curl's timers are looked at again.
+constexpr int kPollMs = 1000;
+
 struct EasyCleanup { void operator()(CURL* curl) const { curl_easy_cleanup(curl); } };
+struct MultiCleanup { void operator()(CURLM* multi) const { curl_multi_cleanup(multi); } };
 struct ListFree { void operator()(curl_slist* list) const { curl_slist_free_all(list); } };
 
 bool GlobalInit() {
@@ -102,14 +121,57 @@ long TimeoutMs(const HttpRequest& request) {
 // transfer with a write error.
 void Silently(const std::exception*) {}
 
+struct TraceState {
+  std::mutex mutex;
+  std::function<void(const std::string&)> fn;
+};
+
+TraceState& Trace() {
+  static TraceState state;
+  return state;
+}
+
+// Only curl's own informational text goes to the trace.
+int OnDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* user) {
+  if (type != CURLINFO_TEXT) return 0;
+  const auto& fn = *static_cast<const std::function<void(const std::string&)>*>(user);
+  std::string_view line(data, size);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  // A failing trace must not end the transfer.
+  GuardedCall([&] { fn(std::string(Trim(line))); }, Silently);
+  return 0;
+}
+
+// What the body and header callbacks fill, with their limits.
+struct Reply {
+  HttpResponse& response;
+  std::size_t maxBodyBytes;
+  std::size_t headerBytes = 0;
+  bool bodyTooLarge = false;
+  bool headersTooLarge = false;
+};
+
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-  const bool kept = GuardedCall([&] { static_cast<std::string*>(user)->append(data, size * count); }, Silently);
-  return kept ? size * count : 0;
+  auto& reply = *static_cast<Reply*>(user);
+  const std::size_t n = size * count;
+  // Returning short aborts the transfer with a write error.
+  if (n > reply.maxBodyBytes - std::min(reply.maxBodyBytes, reply.response.body.size())) {
+    reply.bodyTooLarge = true;
+    return 0;
+  }
+  const bool kept = GuardedCall([&] { reply.response.body.append(data, n); }, Silently);
+  return kept ? n : 0;
 }
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
-  auto& headers = *static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+  auto& reply = *static_cast<Reply*>(user);
+  auto& headers = reply.response.headers;
   std::string_view line(data, size * count);
+  reply.headerBytes += line.size();
+  if (reply.headerBytes > kHttpMaxHeaderBytes) {
+    reply.headersTooLarge = true;
+    return 0;
+  }
   const bool kept = GuardedCall([&] {
     if (StartsWithIgnoreCase(line, "HTTP/")) {
       // A new response starts (after a redirect or an interim 1xx): keep only the last one's.
@@ -124,6 +186,47 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     }
   }, Silently);
   return kept ? size * count : 0;
+}
+
+// Runs the transfer in a multi handle of its own, registered so CancelAll can wake it.
+CURLcode Perform(CURL* curl, bool& cancelled) {
+  std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  Transfers& transfers = InFlight();
+  {
+    std::lock_guard lock(transfers.mutex);
+    cancelled = transfers.cancelled;
+    if (!cancelled) transfers.active.insert(multi.get());
+  }
+  CURLcode result = CURLE_OK;
+  while (!cancelled) {
+    int running = 0;
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+      break;
+    }
+    {
+      std::lock_guard lock(transfers.mutex);
+      cancelled = transfers.cancelled;
+    }
+    // A CancelAll from now on wakes this wait.
+    if (!cancelled && curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  {
+    std::lock_guard lock(transfers.mutex);
+    transfers.active.erase(multi.get());
+  }
+  curl_multi_remove_handle(multi.get(), curl);
+  return result;
 }
 
 }  // namespace
@@ -205,12 +308,33 @@ HttpResponse SendSync(const HttpRequest& request) {
   std::unique_ptr<curl_slist, ListFree> headerList(rawList);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.get());
 
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
+  std::function<void(const std::string&)> trace;
+  {
+    TraceState& state = Trace();
+    std::lock_guard lock(state.mutex);
+    trace = state.fn;
+  }
+  if (trace) {
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &OnDebug);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &trace);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+  }
 
-  CURLcode code = curl_easy_perform(curl);
+  Reply reply{response, request.maxBodyBytes};
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply);
+  // A declared length over the limit ends the transfer before the body comes.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+
+  bool cancelled = false;
+  CURLcode code = Perform(curl, cancelled);
+  if (cancelled) return Failure(request, kCancelledText);
+  if (reply.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
+    return Failure(request, "the reply is larger than " + std::to_string(request.maxBodyBytes) + " bytes");
+  if (reply.headersTooLarge)
+    return Failure(request, "the reply's headers are larger than " + std::to_string(kHttpMaxHeaderBytes) + " bytes");
   if (code != CURLE_OK) {
     std::string_view detail = Trim(errorText[0] != '\0' ? std::string_view(errorText) : curl_easy_strerror(code));
     return Failure(request, "curl error " + std::to_string(static_cast<int>(code)) + ": " + std::string(detail));
@@ -235,6 +359,25 @@ std::string CaBundle() {
   CaState& ca = Ca();
   std::lock_guard lock(ca.mutex);
   return ca.path;
+}
+
+void CancelAll() {
+  Transfers& transfers = InFlight();
+  std::lock_guard lock(transfers.mutex);
+  transfers.cancelled = true;
+  for (CURLM* multi : transfers.active) curl_multi_wakeup(multi);
+}
+
+void SetTrace(std::function<void(const std::string&)> fn) {
+  TraceState& state = Trace();
+  std::lock_guard lock(state.mutex);
+  state.fn = std::move(fn);
+}
+
+void Resume() {
+  Transfers& transfers = InFlight();
+  std::lock_guard lock(transfers.mutex);
+  transfers.cancelled = false;
 }
 
 }  // namespace HttpClient

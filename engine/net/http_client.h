@@ -7,6 +7,13 @@
 //   engine::HttpClient::SetCaBundle(path)         trust only this CA file ("" = the system's store)
 //   engine::HttpClient::CaBundle()                the file set, "" for the system's store
 //   engine::HttpClient::LoggableUrl(url)         scheme, host and path: no query, fragment or credentials
+//   engine::HttpClient::CancelAll()               at quit: aborts every transfer in flight at once and
+//                                                 fails every request sent until Resume()
+//   engine::HttpClient::Resume()                  requests go out again (a new run in the same process)
+//   engine::HttpClient::SetTrace(fn)              fn(line) gets curl's informational lines of every
+//                                                 transfer (connecting, TLS set-up and certificate
+//                                                 checks: "CAfile: ...", "CApath: none"), never headers
+//                                                 or bodies; {} turns it off. For diagnosing connections.
 //   response.Header("content-type")               case-insensitive header lookup, "" when absent
 // HTTPS always validates the certificate chain and the host name; there is no switch to turn
 // that off. A transport failure (refused, timeout, TLS, bad request) gives ok == false with error
@@ -20,8 +27,17 @@
 // string or credentials; bodies and header values are never logged. Send runs the exchange
 // through WorkerPool::Run and calls done on that worker thread; post to MainThreadDispatcher to
 // get back to the game. Thread-safe.
+//
+// Size: a reply body larger than request.maxBodyBytes is a failed request ("the reply is larger
+// than N bytes"), cut off as soon as the declared length or the bytes received pass the limit,
+// so it never sits in memory whole; each use sets the limit that fits its replies. Reply headers
+// are bounded by kHttpMaxHeaderBytes the same way.
+// Cancelling: transfers wait on their sockets in curl's multi interface, and CancelAll wakes
+// them (curl_multi_wakeup), so a transfer in flight ends within a few milliseconds; its done
+// callback still runs, with ok == false and error "cancelled: the application is quitting".
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -29,12 +45,18 @@
 
 namespace engine {
 
+// Reply body limit of a request that sets none.
+inline constexpr std::size_t kHttpDefaultMaxBodyBytes = 4u << 20;
+// All header lines of a reply together.
+inline constexpr std::size_t kHttpMaxHeaderBytes = 64u << 10;
+
 struct HttpRequest {
   std::string method = "GET";
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   double timeoutSeconds = 10.0;
+  std::size_t maxBodyBytes = kHttpDefaultMaxBodyBytes;  // a larger reply fails the request
 };
 
 struct HttpResponse {
@@ -52,6 +74,9 @@ HttpResponse SendSync(const HttpRequest& request);                              
 void SetCaBundle(const std::string& path);                                       // "" = system store
 std::string CaBundle();                                                          // the file set or ""
 std::string LoggableUrl(const std::string& url);                                 // for logs
+void CancelAll();                                                                // at quit
+void Resume();
+void SetTrace(std::function<void(const std::string&)> fn);                       // {} = off
 }  // namespace HttpClient
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/json/bounded_json.h"
 #include "engine/log/log.h"
 
 #ifndef KESTREL_ASSETS_DIR
@@ -16,6 +17,9 @@
 
 namespace engine::Resources {
 namespace {
+
+// Packaged JSON files hold at most some hundred kilobytes; this bounds a replaced assets folder.
+constexpr std::size_t kJsonResourceMaxBytes = 16u << 20;
 
 struct State {
   std::mutex mutex;
@@ -82,7 +86,7 @@ const std::string& Root() {
 
 std::string Find(const std::string& path, std::initializer_list<const char*> extensions) {
   if (!IsSafe(path)) {
-    Log::Error("Resources: refused the path \"" + path + "\" (it must stay inside the assets folder)");
+    Log::Error("Resources: refused the path \"" + LogExcerpt(path) + "\" (it must stay inside the assets folder)");
     return "";
   }
   std::string base = CurrentRoot() + "/" + path;
@@ -109,12 +113,12 @@ std::optional<nlohmann::json> LoadJson(const std::string& path) {
     Log::Error("Resources: cannot read " + file);
     return std::nullopt;
   }
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::exception& e) {
-    Log::Error("Resources: " + file + " is not valid JSON: " + e.what());
+  JsonParse parsed = ParseBoundedJson(*text, kJsonResourceMaxBytes);
+  if (!parsed.ok()) {
+    Log::Error("Resources: " + file + " is not valid JSON: " + parsed.error);
     return std::nullopt;
   }
+  return std::move(parsed.value);
 }
 
 bool Exists(const std::string& path) {

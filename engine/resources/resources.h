@@ -4,7 +4,8 @@
 //                                               or $KESTREL_ASSETS when set)
 //   Resources::Find(path, {".json", ".txt"})    full file path of "Json/Level" etc., or ""
 //   Resources::LoadText(path)                   text of "<path>.txt|.json|.csv|.bytes|<path>"
-//   Resources::LoadJson(path)                   parsed JSON (nullopt + error log when unparsable)
+//   Resources::LoadJson(path)                   parsed JSON (nullopt + error log when unparsable, over
+//                                               16 MiB or nested deeper than kJsonMaxDepth)
 //   Resources::Exists(path)
 //   Resources::RegisterTemplate(name, tree)     a template object tree (engine::CreateTemplate)
 //   Resources::LoadTemplate(name)               the registered tree, or nullptr (with a warning)

@@ -13,8 +13,13 @@
 //   PlayerPrefs::SetInt / GetFloat / SetFloat / GetString / SetString
 //   PlayerPrefs::HasKey / DeleteKey / DeleteAll / Save (commit now)
 // Reading a key stored with another type answers the default (ints read as floats, as the
-// engine they were written for does). A failed commit is logged and its changes stay pending
-// for the next one. A file that cannot be opened at all leaves the store in memory only.
+// engine they were written for does). A row whose value does not have its type's form (text
+// in an 'int' row, a fraction or a number beyond 32 bits there, text in a 'float' row, a NULL
+// or a blob anywhere) is logged once when the store opens and left out, so the key answers
+// the getter's default until it is set again. A failed commit is logged and its changes stay
+// pending for the next one; when the commit at exit fails, the log says plainly that this
+// run's changes were not saved. A file that cannot be opened at all leaves the store in
+// memory only.
 // Attach hooks into the runtime until the store is destroyed: destroy the store first, or
 // while its runtime is still Runtime::Current(). PlayerPrefs without a store warns once and
 // answers the defaults.
@@ -48,10 +53,14 @@ class PrefStore {
   void Delete(const std::string& key);
   void DeleteAll();
   bool Commit();                 // writes pending changes in one transaction; false on failure
+  // The last commit of a run (at quit and in the destructor): when it fails, the log says that
+  // this run's changes were not saved and how many keys were lost.
+  bool CommitAtExit();
   const std::string& path() const { return path_; }
 
  private:
   struct Impl;
+  bool CommitLocked(bool atExit);
   std::string path_;
   std::unique_ptr<Impl> impl_;
 };

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,10 +27,32 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
   return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
 }
 
-int ClampToInt(std::int64_t v) {
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
+const char* StorageName(int storage) {
+  switch (storage) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a fraction";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "NULL";
+  }
+}
+
+// The row's value in the form its type asks for: 'int' an integer of 32 bits, 'float' a
+// number, 'string' text; nullopt for anything else.
+std::optional<PrefValue> ReadValue(sqlite3_stmt* stmt, const std::string& type) {
+  const int storage = sqlite3_column_type(stmt, 2);
+  if (type == "int") {
+    if (storage != SQLITE_INTEGER) return std::nullopt;
+    const std::int64_t v = sqlite3_column_int64(stmt, 2);
+    if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+    return PrefValue(std::in_place_type<int>, static_cast<int>(v));
+  }
+  if (type == "float") {
+    if (storage != SQLITE_INTEGER && storage != SQLITE_FLOAT) return std::nullopt;
+    return PrefValue(std::in_place_type<float>, static_cast<float>(sqlite3_column_double(stmt, 2)));
+  }
+  if (storage != SQLITE_TEXT) return std::nullopt;
+  return PrefValue(std::in_place_type<std::string>, ColumnText(stmt, 2));
 }
 
 std::string Upper(std::string s) {
@@ -197,14 +220,18 @@ PrefDatabase::OpenResult PrefDatabase::LoadAll(std::map<std::string, PrefValue>&
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     std::string key = ColumnText(select.get(), 0);
     std::string type = ColumnText(select.get(), 1);
-    if (type == "int") {
-      values[key] = PrefValue(std::in_place_type<int>, ClampToInt(sqlite3_column_int64(select.get(), 2)));
-    } else if (type == "float") {
-      values[key] = PrefValue(std::in_place_type<float>, static_cast<float>(sqlite3_column_double(select.get(), 2)));
-    } else if (type == "string") {
-      values[key] = PrefValue(std::in_place_type<std::string>, ColumnText(select.get(), 2));
+    if (type != "int" && type != "float" && type != "string") {
+      Log::Warning("PrefStore: ignoring key \"" + LogExcerpt(key) + "\" of unknown type \"" + LogExcerpt(type) + "\"");
+      continue;
+    }
+    if (std::optional<PrefValue> value = ReadValue(select.get(), type)) {
+      values[key] = std::move(*value);
     } else {
-      Log::Warning("PrefStore: ignoring key \"" + key + "\" of unknown type \"" + type + "\"");
+      const int storage = sqlite3_column_type(select.get(), 2);
+      const std::string form = type == "int" && storage == SQLITE_INTEGER ? "an integer beyond 32 bits"
+                                                                          : StorageName(storage);
+      Log::Warning("PrefStore: the value of \"" + LogExcerpt(key) + "\" is " + form + ", not of its type '" + type +
+                   "'; the key answers its default until it is set again");
     }
   }
   if (rc != SQLITE_DONE) {

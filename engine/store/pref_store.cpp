@@ -53,6 +53,7 @@ struct PrefStore::Impl {
   PrefDatabase::Changes changes;            // not yet committed; nullopt = deleted
   bool deleteAll = false;                   // a DeleteAll is not yet committed
   std::string lastError;                    // of the failing commit, "" while commits succeed
+  std::string lastExitReport;               // the "not saved" line logged at exit
   Runtime* runtime = nullptr;
   int hook = 0;
 };
@@ -85,7 +86,7 @@ PrefStore::PrefStore(std::string path) : path_(std::move(path)), impl_(std::make
 
 PrefStore::~PrefStore() {
   if (impl_->runtime && Runtime::Current() == impl_->runtime) impl_->runtime->RemoveHook(impl_->hook);
-  Commit();
+  CommitAtExit();
   PrefStore* self = this;
   g_current.compare_exchange_strong(self, nullptr);
 }
@@ -131,9 +132,31 @@ void PrefStore::DeleteAll() {
 
 bool PrefStore::Commit() {
   std::lock_guard lock(impl_->mutex);
+  return CommitLocked(false);
+}
+
+bool PrefStore::CommitAtExit() {
+  std::lock_guard lock(impl_->mutex);
+  return CommitLocked(true);
+}
+
+bool PrefStore::CommitLocked(bool atExit) {
   if (impl_->changes.empty() && !impl_->deleteAll) return true;
   std::string error;
   if (!impl_->db.Write(impl_->deleteAll, impl_->changes, error)) {
+    if (atExit) {
+      // No later commit will come: say plainly what is lost (once, though quit and the
+      // destructor both try).
+      const std::size_t keys = impl_->changes.size();
+      std::string report = "PrefStore: this run's changes were not saved: " + std::to_string(keys) +
+                           (keys == 1 ? " key" : " keys") +
+                           (impl_->deleteAll ? " and the deletion of all keys" : "") + " could not be written to " +
+                           path_ + " (" + error + ")";
+      if (report != impl_->lastExitReport) Log::Error(report);
+      impl_->lastExitReport = std::move(report);
+      impl_->lastError = error;
+      return false;
+    }
     // Changes stay pending for the next commit; report a failure once, not every frame.
     if (error != impl_->lastError) {
       Log::Error("PrefStore: saving " + path_ + " failed (" + error + "); will retry");

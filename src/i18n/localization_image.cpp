@@ -29,7 +29,7 @@ void LocalizedSprite<Target>::OnDestroy() {
 
 template <class Target>
 void LocalizedSprite<Target>::Apply() {
-  auto* target = gameObject()->GetComponent<Target>();
+  auto* target = gameObject()->template GetComponent<Target>();
   if (!target) return;
   target->SetSprite(engine::Sprite::Load(LocalizedSpritePath(path, spriteName)));
 }

@@ -115,7 +115,8 @@ class ConfigLoaderTest : public ::testing::Test {
   std::vector<double> RetryGaps(const std::string& failLine, const std::string& attemptLine,
                                 const std::string& after) const {
     std::vector<double> gaps;
-    std::optional<double> failedAt;
+    // Game time of the last failure not yet followed by an attempt; -1 while there is none.
+    double failedAt = -1.0;
     bool started = after.empty();
     for (const LogLine& line : logs_.Lines()) {
       if (line.time < 0) continue;
@@ -124,9 +125,9 @@ class ConfigLoaderTest : public ::testing::Test {
         continue;
       }
       if (line.text.rfind(failLine, 0) == 0) failedAt = line.time;
-      if (line.text.rfind(attemptLine, 0) == 0 && failedAt) {
-        gaps.push_back(line.time - *failedAt);
-        failedAt.reset();
+      if (line.text.rfind(attemptLine, 0) == 0 && failedAt >= 0) {
+        gaps.push_back(line.time - failedAt);
+        failedAt = -1.0;
       }
     }
     return gaps;

@@ -239,6 +239,12 @@ TEST_F(RoutineTest, InvokeCallsAfterScaledDelayUnlessCancelled) {
   tracer->Invoke([&] { ++cancelled; }, 0.1f, "cancel");
   tracer->CancelInvoke("cancel");
   tracer->StopAllCoroutines();  // does not touch invokes
+  // Nor does stopping a routine that has an invoke's name.
+  int named = 0;
+  bool namedCleaned = false;
+  tracer->StartCoroutine("fire", Counter(named, namedCleaned));
+  tracer->StopCoroutine("fire");
+  EXPECT_TRUE(namedCleaned);
   rt.RunFrames(4);
   EXPECT_EQ(fired, 0);
   rt.Step();

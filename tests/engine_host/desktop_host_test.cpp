@@ -107,6 +107,54 @@ TEST_F(DesktopHostTest, DamagedSettingsAreMovedAsideAndRewritten) {
   EXPECT_FALSE(log.Texts(engine::LogLevel::Error).empty());
 }
 
+TEST_F(DesktopHostTest, HostileSettingsFilesAreMovedAsideAndTheDefaultsWritten) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"100,000 levels", "{\"metaData\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nested deeper than 64 levels"},
+      {"2 MiB", "{\"language\": \"" + std::string(2u << 20, 'x') + "\"}", "larger than 1048576 bytes (2097168 bytes)"},
+      {"an array", "[1, 2]", "not a JSON object"},
+      {"empty", "", "empty"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+    host_test::WriteFile(settingsPath, c.text);
+    host_test::LogRecorder log;
+    {
+      testing_support::HeadlessGame game({.dataDir = dir.str()});
+      DesktopHost host(game.runtime());
+      EXPECT_EQ(MetaData(host, "TVChannelID"), "desktop") << c.name;
+      EXPECT_EQ(host.settings().language, "") << c.name;
+    }
+    EXPECT_EQ(log.Starting("Host: " + settingsPath + " is damaged (" + c.reason + "); moved aside to ").size(), 1u)
+        << c.name;
+    EXPECT_EQ(Settings()["metaData"]["TVChannelID"], "desktop") << c.name;
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("host-settings.json.damaged-", 0) == 0) ++aside;
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << c.name << ": " << name;
+    }
+    EXPECT_EQ(aside, 1) << c.name;
+  }
+}
+
+TEST_F(DesktopHostTest, AClockStartTheClockCannotHoldFallsBackToTheSystemClock) {
+  host_test::WriteFile(settingsPath, R"({"clockStart": "9999-01-01T00:00:00"})");
+  host_test::LogRecorder log;
+  testing_support::HeadlessGame game({.dataDir = dir.str()});
+  DesktopHost host(game.runtime());
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                      "Host settings: \"clockStart\" \"9999-01-01T00:00:00\" is refused (year 9999 is outside 1970 to "
+                      "2200); using the system clock"),
+            1);
+  EXPECT_LT(std::chrono::abs(host.Now() - engine::SystemNow()), std::chrono::minutes(1));
+}
+
 TEST_F(DesktopHostTest, TheLanguageSettingWinsOverTheEnvironment) {
   host_test::ScopedLanguage env("Spanish");
   testing_support::HeadlessGame game({.dataDir = dir.str()});

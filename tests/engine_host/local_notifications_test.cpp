@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/host/json_file.h"
 #include "engine/host/local_notifications.h"
 #include "engine_host/host_test_env.h"
 #include "support/engine_fixture.h"
@@ -184,6 +185,53 @@ TEST_F(LocalNotificationsTest, UnreadableEntriesAreLeftOut) {
   EXPECT_EQ(service->SendNotification(Note("New", Local("2026-12-22 20:00:00")), "channel_id"), 6);
   service->CancelNotification(4);
   EXPECT_EQ(service->scheduled().size(), 2u);
+}
+
+TEST_F(LocalNotificationsTest, TimesAndRepeatsBeyondTheClockAreLeftOutWithALogLine) {
+  host_test::WriteFile(path, R"({"channels": [{"id": "channel_id"}],
+    "scheduled": [{"id": 1, "channel": "channel_id", "title": "Far", "fireTime": "2300-01-01T00:00:00Z"},
+                  {"id": 2, "channel": "channel_id", "title": "Huge repeat", "fireTime": "2026-12-21T20:00:00Z",
+                   "repeatIntervalSeconds": 9000000000000000000},
+                  {"id": 3, "channel": "channel_id", "title": "Kept", "fireTime": "2026-12-21T20:00:00Z",
+                   "repeatIntervalSeconds": 604800}]})");
+  host_test::LogRecorder log;
+  clock->now = Local("2027-01-01 12:00:00");
+  auto service = Start();
+  auto list = service->scheduled();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].notification.title, "Kept");
+  const auto warnings = log.Starting("Notifications: an entry ");
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("\"2300-01-01T00:00:00Z\" (year 2300 is outside 1970 to 2200)"), std::string::npos);
+  EXPECT_NE(warnings[1].find("repeating every 9000000000000000000 s"), std::string::npos);
+  std::ostringstream listing;
+  engine::PrintNotificationSchedule(listing, *service);
+  EXPECT_NE(listing.str().find("2027-01-04 21:00:00"), std::string::npos) << listing.str();
+  EXPECT_EQ(listing.str().find("1715"), std::string::npos);
+
+  // The game cannot schedule what the file would refuse.
+  AddChannel(*service);
+  EXPECT_EQ(service->SendNotification(Note("Forever", Local("2026-12-21 20:00:00"), engine::kMaxRepeatInterval + 1s),
+                                      "channel_id"),
+            -1);
+  EXPECT_EQ(service->SendNotification(Note("Too early", WallTime{} - 1s), "channel_id"), -1);
+  EXPECT_EQ(service->scheduled().size(), 1u);
+}
+
+TEST_F(LocalNotificationsTest, ADeepOrOversizedScheduleIsMovedAsideWithItsReason) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string big = "{\"channels\": [], \"pad\": \"" + std::string(engine::kHostFileMaxBytes, 'x') + "\"}";
+  for (const auto& [text, reason] : {std::pair{deep, "nested deeper than 64 levels"},
+                                     std::pair{big, "larger than 1048576 bytes"}}) {
+    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+    host_test::WriteFile(path, text);
+    host_test::LogRecorder log;
+    auto service = Start();
+    EXPECT_TRUE(service->scheduled().empty());
+    const auto moved = log.Starting("Host: " + path + " is damaged (" + reason);
+    EXPECT_EQ(moved.size(), 1u) << reason;
+    EXPECT_FALSE(fs::exists(path)) << reason;
+  }
 }
 
 TEST_F(LocalNotificationsTest, TheAttachedServiceDeliversDuringFrames) {

@@ -40,6 +40,34 @@ TEST_F(LocalTimeTest, MalformedTimesAreRefused) {
   }
 }
 
+TEST_F(LocalTimeTest, TimesOutsideTheSupportedYearsAreRefusedWithTheReason) {
+  struct Case {
+    const char* text;
+    const char* problem;  // "" = accepted
+  };
+  const Case cases[] = {
+      {"2300-01-01T00:00:00Z", "year 2300 is outside 1970 to 2200"},
+      {"9999-12-31T23:59:59", "year 9999 is outside 1970 to 2200"},
+      {"1677-01-01T00:00:00Z", "year 1677 is outside 1970 to 2200"},
+      {"2200-12-31T23:30:00-01:00", "the time is outside the years 1970 to 2200"},
+      {"1970-01-01T00:30:00+01:00", "the time is outside the years 1970 to 2200"},
+      {"2200-12-31T23:59:59Z", ""},
+      {"1970-01-01T00:00:00Z", ""},
+      {"tonight", "not an ISO 8601 time"},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const auto parsed = engine::ParseIsoTime(c.text, &problem);
+    EXPECT_EQ(parsed.has_value(), std::string(c.problem).empty()) << c.text;
+    if (!parsed) {
+      EXPECT_EQ(problem, c.problem) << c.text;
+    }
+  }
+  EXPECT_TRUE(engine::IsSupportedTime(*engine::ParseIsoTime("2200-12-31T23:59:59Z")));
+  EXPECT_FALSE(engine::IsSupportedTime(engine::WallTime::max()));
+  EXPECT_FALSE(engine::IsSupportedTime(engine::WallTime{} - std::chrono::seconds(1)));
+}
+
 TEST_F(LocalTimeTest, FormattedTimesReadBack) {
   const WallTime summer = Local("2026-07-01 20:15:07");
   EXPECT_EQ(engine::FormatIsoTime(summer), "2026-07-01T20:15:07+02:00");

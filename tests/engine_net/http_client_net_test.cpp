@@ -67,6 +67,7 @@ class HttpClientNetTest : public ::testing::Test {
       res.set_content("status " + std::string(req.matches[1]), "text/plain");
     });
     http.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      ++slowHeld_;
       server_.Sleep(std::chrono::seconds(5));
       res.set_content("late", "text/plain");
     });
@@ -76,6 +77,26 @@ class HttpClientNetTest : public ::testing::Test {
     http.Get(R"(/loop/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
       ++loops_;
       res.set_redirect("/loop/" + std::to_string(std::stoi(req.matches[1]) + 1));
+    });
+    // n bytes, with their length declared or sent in chunks without one.
+    http.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(std::string(std::stoul(req.matches[1]), 'b'), "application/octet-stream");
+    });
+    http.Get(R"(/chunked/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      const std::size_t total = std::stoul(req.matches[1]);
+      res.set_chunked_content_provider("application/octet-stream", [this, total](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= total) {
+          sink.done();
+          return true;
+        }
+        const std::string chunk(std::min<std::size_t>(16384, total - offset), 'c');
+        chunkBytesSent_ += chunk.size();
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
+    http.Get("/many-headers", [](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 100; ++i) res.set_header("X-Filler-" + std::to_string(i), std::string(1000, 'h'));
+      res.set_content("ok", "text/plain");
     });
     http.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
     ASSERT_TRUE(server_.Start()) << server_.error();
@@ -93,6 +114,8 @@ class HttpClientNetTest : public ::testing::Test {
   std::atomic<int> requests_{0};
   // Counted in the handler, so before the client sees the answer.
   std::atomic<int> loops_{0};
+  std::atomic<std::size_t> chunkBytesSent_{0};
+  std::atomic<int> slowHeld_{0};
 };
 
 TEST_F(HttpClientNetTest, GetSendsHeadersAndQueryAndReadsResponseHeaders) {
@@ -233,6 +256,77 @@ TEST_F(HttpClientNetTest, RefusesRequestsThatCouldInjectHeaders) {
     EXPECT_TRUE(response.body.empty());
   }
   EXPECT_EQ(requests_.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HttpClientNetTest, RepliesOverTheSizeLimitFailWithoutBeingHeldWhole) {
+  constexpr std::size_t kLimit = 100000;
+  struct Case {
+    std::string path;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"/bytes/100000", true},
+      {"/bytes/100001", false},
+      {"/chunked/100000", true},
+      {"/chunked/100001", false},
+      {"/chunked/64000000", false},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    HttpRequest request = Request("GET", c.path);
+    request.maxBodyBytes = kLimit;
+    chunkBytesSent_ = 0;
+    HttpResponse response = SendSync(request);
+    EXPECT_EQ(response.ok, c.ok) << c.path << ": " << response.error;
+    if (c.ok) {
+      EXPECT_EQ(response.body.size(), kLimit) << c.path;
+      continue;
+    }
+    EXPECT_EQ(response.error, "the reply is larger than 100000 bytes") << c.path;
+    EXPECT_TRUE(response.body.empty()) << c.path;
+    EXPECT_NE(log.All().find("warning: HTTP GET " + server_.Url(c.path) + " failed: the reply is larger than 100000 bytes"),
+              std::string::npos)
+        << log.All();
+  }
+  // The 64 MB reply was cut off long before its end.
+  EXPECT_LT(chunkBytesSent_.load(), std::size_t{16} << 20);
+
+  HttpResponse headers = SendSync(Request("GET", "/many-headers"));
+  EXPECT_FALSE(headers.ok);
+  EXPECT_EQ(headers.error, "the reply's headers are larger than 65536 bytes");
+  EXPECT_EQ(engine::HttpRequest{}.maxBodyBytes, engine::kHttpDefaultMaxBodyBytes);
+}
+
+TEST_F(HttpClientNetTest, CancelAllEndsTransfersInFlightAndRefusesNewOnesUntilResumed) {
+  HttpRequest silent = Request("GET", "/slow");
+  silent.timeoutSeconds = 30;
+  std::vector<HttpResponse> responses(3);
+  std::vector<std::thread> threads;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto& response : responses) threads.emplace_back([&response, &silent] { response = SendSync(silent); });
+  // Wait until the server holds all three.
+  for (int i = 0; i < 200 && slowHeld_.load() < 3; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  engine::HttpClient::CancelAll();
+  for (auto& thread : threads) thread.join();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  for (const HttpResponse& response : responses) {
+    EXPECT_FALSE(response.ok);
+    EXPECT_EQ(response.error, "cancelled: the application is quitting");
+  }
+  // The server holds /slow for 5 s: the transfers did not wait for it.
+  EXPECT_LT(elapsed, std::chrono::seconds(3));
+
+  const int before = requests_.load();
+  HttpResponse refused = SendSync(Request("GET", "/echo"));
+  EXPECT_EQ(refused.error, "cancelled: the application is quitting");
+  engine::HttpClient::Resume();
+  EXPECT_TRUE(SendSync(Request("GET", "/echo")).ok);
+  EXPECT_EQ(requests_.load(), before + 1) << "the refused request never reached the server";
 }
 
 }  // namespace

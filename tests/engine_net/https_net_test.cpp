@@ -1,7 +1,9 @@
 // HttpClient over HTTPS: the chain and the host name are always checked.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/net/http_client.h"
 #include "support/local_server.h"
@@ -84,6 +86,37 @@ TEST_F(HttpsNetTest, MissingCaBundleFails) {
 
   EXPECT_FALSE(response.ok);
   EXPECT_FALSE(response.error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// curl's own account of the trust it set up for one request.
+std::vector<std::string> TrustLines(const std::string& url) {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  engine::HttpClient::SetTrace([&](const std::string& line) {
+    if (line.rfind("CAfile:", 0) == 0 || line.rfind("CApath:", 0) == 0) {
+      std::lock_guard lock(mutex);
+      lines.push_back(line);
+    }
+  });
+  SendSync(HttpRequest{.url = url});
+  engine::HttpClient::SetTrace({});
+  return lines;
+}
+
+TEST_F(HttpsNetTest, ACaBundleReplacesTheSystemRootsInsteadOfAddingToThem) {
+  SetCaBundle(certs_.caFile());
+  EXPECT_EQ(TrustLines(server_.Url("/hello")),
+            (std::vector<std::string>{"CAfile: " + certs_.caFile(), "CApath: none"}));
+  // Without a bundle the system's store is what curl trusts.
+  SetCaBundle("");
+  const std::vector<std::string> system = TrustLines(server_.Url("/hello"));
+  ASSERT_EQ(system.size(), 2u);
+  EXPECT_NE(system[0], "CAfile: " + certs_.caFile());
+  EXPECT_NE(system[1], "CApath: none");
 }
 
 }  // namespace

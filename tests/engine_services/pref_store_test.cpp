@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "engine/core/runtime.h"
 #include "engine/store/player_prefs.h"
 #include "engine_services/services_test_util.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -353,6 +355,213 @@ TEST(PlayerPrefs, WithoutAStoreAnswersDefaultsAndWarns) {
   EXPECT_EQ(GetString("X", "d"), "d");
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("X"));
   EXPECT_GE(log.Texts(engine::LogLevel::Warning).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerPrefs, ValuesOfTheWrongFormAreLoggedOnceAndAnswerTheDefault) {
+  TempDir dir;
+  std::string path = dir / "prefs.sqlite";
+  RawExec(path,
+          "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+          "INSERT INTO prefs VALUES('TEXT_INT', 'int', 'abc'), ('DIGITS_AS_TEXT', 'int', '12'),"
+          "('FRACTION_INT', 'int', 2.5), ('BIG_INT', 'int', 5000000000), ('TEXT_FLOAT', 'float', 'fast'),"
+          "('NULL_STRING', 'string', NULL), ('BLOB_STRING', 'string', x'00ff'),"
+          "('GOOD', 'int', 7), ('INT_AS_FLOAT', 'float', 3), ('NUMBER_STRING', 'string', 'x');");
+  const std::map<std::string, std::string> forms = {
+      {"TEXT_INT", "text, not of its type 'int'"},        {"DIGITS_AS_TEXT", "text, not of its type 'int'"},
+      {"FRACTION_INT", "a fraction, not of its type 'int'"}, {"BIG_INT", "an integer beyond 32 bits, not of its type 'int'"},
+      {"TEXT_FLOAT", "text, not of its type 'float'"},    {"NULL_STRING", "NULL, not of its type 'string'"},
+      {"BLOB_STRING", "a blob, not of its type 'string'"},
+  };
+  for (int launch = 0; launch < 2; ++launch) {
+    LogRecorder log;
+    engine::Runtime runtime;
+    engine::PrefStore store(path);
+    store.Attach(runtime);
+    for (const auto& [key, form] : forms) {
+      EXPECT_EQ(log.Count(engine::LogLevel::Warning, "PrefStore: the value of \"" + key + "\" is " + form +
+                                                         "; the key answers its default until it is set again"),
+                1)
+          << key;
+      EXPECT_FALSE(store.Has(key)) << key;
+    }
+    EXPECT_EQ(GetInt("TEXT_INT", 42), 42);
+    EXPECT_EQ(GetInt("BIG_INT", 42), 42);
+    EXPECT_FLOAT_EQ(GetFloat("TEXT_FLOAT", 1.5f), 1.5f);
+    EXPECT_EQ(GetString("NULL_STRING", "d"), "d");
+    EXPECT_EQ(GetInt("GOOD"), 7);
+    EXPECT_FLOAT_EQ(GetFloat("INT_AS_FLOAT"), 3.0f);
+    // Reading again, and frames passing, say nothing more.
+    GetInt("TEXT_INT", 0);
+    runtime.Step();
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), forms.size());
+  }
+  // Setting the key again replaces the bad row.
+  {
+    engine::PrefStore store(path);
+    engine::PlayerPrefs::SetInt("TEXT_INT", 5);
+  }
+  EXPECT_EQ(RawRows(path).at("TEXT_INT"), "int|5");
+}
+
+TEST(PrefStore, ACommitFailingAtQuitSaysPlainlyThatTheChangesWereNotSaved) {
+  TempDir dir;
+  testing_support::HeadlessGame game({.dataDir = dir.path()});
+  const std::string path = dir / "prefs.sqlite";
+  engine::PlayerPrefs::SetInt("BEFORE", 1);
+  game.Frames(1);
+  sqlite3* other = nullptr;
+  sqlite3_open(path.c_str(), &other);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogRecorder log;
+  engine::PlayerPrefs::SetInt("COINS", 250);
+  engine::PlayerPrefs::SetString("SKIN", "Wooden");
+  engine::PlayerPrefs::DeleteKey("BEFORE");
+  game.engine().Quit();
+  game.engine().prefs().CommitAtExit();
+  const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "PrefStore: this run's changes were not saved: 3 keys could not be written to " + path +
+                           " (database is locked)");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(RawRows(path), (std::map<std::string, std::string>{{"BEFORE", "int|1"}}));
+}
+
+TEST(PrefStore, ACommitRefusedByAReaderIsRolledBackAndTheNextOneSucceeds) {
+  TempDir dir;
+  std::string path = dir / "prefs.sqlite";
+  engine::PrefStore store(path);
+  store.Set("A", 1);
+  ASSERT_TRUE(store.Commit());
+
+  // A reader in the middle of a query holds a shared lock, so the commit cannot finish.
+  sqlite3* reader = nullptr;
+  sqlite3_open(path.c_str(), &reader);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT key FROM prefs", -1, &query, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+  LogRecorder log;
+  store.Set("B", 2);
+  EXPECT_FALSE(store.Commit());
+  sqlite3_finalize(query);
+  sqlite3_close(reader);
+
+  EXPECT_TRUE(store.Commit());
+  store.Set("C", 3);
+  EXPECT_TRUE(store.Commit());
+  EXPECT_EQ(RawRows(path), (std::map<std::string, std::string>{{"A", "int|1"}, {"B", "int|2"}, {"C", "int|3"}}));
+  EXPECT_TRUE(log.Has("PrefStore: saving " + path + " works again"));
+}
+
+// The default VFS with a count of syncs per file name: sqlite opens files through it once it
+// is registered as the default.
+class SyncCountingVfs {
+ public:
+  SyncCountingVfs() {
+    base_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *base_;
+    vfs_.zName = "kestrel-sync-counting";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + base_->szOsFile;
+    vfs_.pAppData = this;
+    vfs_.xOpen = &Open;
+    current_ = this;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~SyncCountingVfs() {
+    sqlite3_vfs_unregister(&vfs_);
+    current_ = nullptr;
+  }
+  SyncCountingVfs(const SyncCountingVfs&) = delete;
+  SyncCountingVfs& operator=(const SyncCountingVfs&) = delete;
+
+  int Syncs(const std::string& fileName) {
+    std::lock_guard lock(mutex_);
+    return syncs_[fileName];
+  }
+
+ private:
+  // Our file, with the default VFS's file right behind it.
+  struct File {
+    sqlite3_file base;
+    char name[64];
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+  };
+  static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real(); }
+
+  static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* self = static_cast<SyncCountingVfs*>(vfs->pAppData);
+    auto* f = reinterpret_cast<File*>(file);
+    f->base.pMethods = nullptr;
+    std::snprintf(f->name, sizeof f->name, "%s", std::filesystem::path(name ? name : "").filename().c_str());
+    const int rc = self->base_->xOpen(self->base_, name, f->real(), flags, outFlags);
+    if (f->real()->pMethods) f->base.pMethods = &kMethods;
+    return rc;
+  }
+  static int Sync(sqlite3_file* f, int flags) {
+    {
+      std::lock_guard lock(current_->mutex_);
+      ++current_->syncs_[reinterpret_cast<File*>(f)->name];
+    }
+    return Real(f)->pMethods->xSync(Real(f), flags);
+  }
+  // Version 1 of the methods: no shared memory or memory mapping, which a rollback journal does not need.
+  static constexpr sqlite3_io_methods kMethods = {
+      1,
+      [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+      [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); },
+      [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xWrite(Real(f), b, n, o); },
+      [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
+      &Sync,
+      [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
+      [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
+      [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
+      [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
+      [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+  };
+
+  static inline SyncCountingVfs* current_ = nullptr;
+  sqlite3_vfs* base_ = nullptr;
+  sqlite3_vfs vfs_{};
+  std::mutex mutex_;
+  std::map<std::string, int> syncs_;
+};
+
+TEST(PrefStore, TheSaveIsOneFileAndEveryCommitSyncsIt) {
+  TempDir dir;
+  const std::string path = dir / "prefs.sqlite";
+  SyncCountingVfs vfs;
+  engine::Runtime runtime;
+  engine::PrefStore store(path);
+  store.Attach(runtime);
+  for (int frame = 1; frame <= 3; ++frame) {
+    const int before = vfs.Syncs("prefs.sqlite");
+    engine::PlayerPrefs::SetInt("FRAME", frame);
+    runtime.Step();
+    EXPECT_GT(vfs.Syncs("prefs.sqlite"), before) << "frame " << frame;
+  }
+  EXPECT_GT(vfs.Syncs("prefs.sqlite-journal"), 0);
+
+  // Between commits the whole save is prefs.sqlite: no journal or WAL beside it, and a copy of
+  // that file alone holds the last commit.
+  EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* mode = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr);
+  ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "delete");
+  sqlite3_finalize(mode);
+  sqlite3_close(db);
+  TempDir elsewhere;
+  std::filesystem::copy_file(path, elsewhere / "prefs.sqlite");
+  EXPECT_EQ(RawRows(elsewhere / "prefs.sqlite"), (std::map<std::string, std::string>{{"FRAME", "int|3"}}));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(HttpClientOverTls, CompletesOnceWithTheStatusTheBodyOrTheFailure) {
     std::string url;
     std::string error;
   } failures[] = {
-      {"too large", server_.Url("/huge"), "over the limit"},
+      {"too large", server_.Url("/huge"), "the reply is larger than"},
       {"plain http", "http://127.0.0.1:" + std::to_string(server_.port()) + "/ok", "plain http refused"},
       {"refused", "https://127.0.0.1:1/ok", "curl error 7"},
   };

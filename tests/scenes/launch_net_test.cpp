@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/config_test_env.h"
+#include "support/child_process.h"
 #include "support/devserver_process.h"
 #include "support/temp_dir.h"
 
@@ -102,6 +104,26 @@ TEST(Launch, FallsBackToThePackagedConfigurationWhenNoServerAnswers) {
                             "Load Config. ReadLocal=False"}),
             0);
   EXPECT_EQ(Find(lines, "Remote Config Loaded!"), -1);
+}
+
+TEST(Launch, QuittingCancelsARequestTheServerNeverAnswers) {
+  // The server takes the configuration request and holds it for ten minutes.
+  testing_support::DevServer server({"--slow-ms", "600000"});
+  ASSERT_TRUE(server.ok()) << server.error();
+  TestAssets assets;
+  PointAppConfigAt(assets, server.Url("/config?version={0}&time={1}"));
+  testing_support::TempDir data("kestrel-launch");
+
+  const auto start = std::chrono::steady_clock::now();
+  const auto [code, output] = testing_support::RunToEnd(
+      {KESTREL_APP_PATH, "--headless", "--seconds", "1", "--data-dir", data.str()}, std::chrono::seconds(60),
+      {{"KESTREL_ASSETS", assets.root().string()}});
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("config url:" + server.BaseUrl()), std::string::npos) << output;
+  EXPECT_NE(output.find("failed: cancelled: the application is quitting"), std::string::npos) << output;
+  // The request's own timeout is 10 s: the run did not wait for it.
+  EXPECT_LT(elapsed, std::chrono::seconds(5));
 }
 
 TEST(Launch, RefusesToStartWithoutItsApplicationConfiguration) {

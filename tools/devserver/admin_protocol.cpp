@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/bounded_json.h"
+
 namespace devserver {
 namespace {
+
+// An administration request is a few dozen bytes.
+constexpr std::size_t kAdminBodyMaxBytes = 4096;
 
 nlohmann::json ModeJson(const ServerMode& mode) {
   return {{"fail", FailModeName(mode.fail())}, {"slowMs", mode.slowMs()}};
@@ -22,8 +27,9 @@ void RegisterAdminProtocol(httplib::Server& server, ServerMode& mode, AdSwitchSt
   });
 
   server.Post("/admin/mode", [&mode, &log](const httplib::Request& req, httplib::Response& res) {
-    const nlohmann::json body = nlohmann::json::parse(req.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
+    const engine::JsonParse request = engine::ParseBoundedJson(req.body, kAdminBodyMaxBytes);
+    const nlohmann::json& body = request.value;
+    if (!request.ok() || !body.is_object()) {
       Answer(res, 400, {{"error", "expected a JSON object"}});
       log.Record("admin", req, res.status, "bad body");
       return;

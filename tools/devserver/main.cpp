@@ -3,8 +3,16 @@
 // network's switch) and the winners page on --port; reward (reward_protocol) and reports
 // (report_protocol) over HTTPS on --tls-port, with a ledger kept in <data folder>/ledger.sqlite.
 // `kestrel-devserver events [--since T]` lists the stored event and login records.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
@@ -20,6 +28,7 @@
 
 #include "ad_switch_state.h"
 #include "admin_protocol.h"
+#include "engine/json/bounded_json.h"
 #include "config_protocol.h"
 #include "events_listing.h"
 #include "ledger.h"
@@ -37,15 +46,36 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 
-// Warns (without refusing) when the configuration file is missing or not JSON.
+// Configuration files are checked up to this size; larger ones are served unchecked.
+constexpr std::size_t kConfigCheckMaxBytes = 256u << 20;
+
+// Warns (without refusing) when the configuration file is missing or not JSON the game reads.
 void CheckConfigFile(const std::string& path) {
   std::string text;
   if (!devserver::ReadConfigFile(path, text)) {
     std::cerr << "warning: configuration file " << path << " cannot be read; /config will answer 500" << std::endl;
     return;
   }
-  if (nlohmann::json::parse(text, nullptr, false).is_discarded())
-    std::cerr << "warning: configuration file " << path << " is not valid JSON; it is served as it is" << std::endl;
+  if (const engine::JsonParse parsed = engine::ParseBoundedJson(text, kConfigCheckMaxBytes); !parsed.ok())
+    std::cerr << "warning: configuration file " << path << " is " << parsed.error << "; it is served as it is"
+              << std::endl;
+}
+
+// Why binding the port failed, found by binding a plain socket the same way.
+std::string BindProblem(int port) {
+  const int sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (sock < 0) return std::strerror(errno);
+  int yes = 1;
+  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  inet_pton(AF_INET, kHost, &address.sin_addr);
+  std::string problem = "the server could not be started";
+  if (bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(sock, 1) != 0)
+    problem = errno == EADDRINUSE ? "the port is already in use by another server" : std::strerror(errno);
+  close(sock);
+  return problem;
 }
 
 // $XDG_DATA_HOME/kestrel-devserver, else ~/.local/share/kestrel-devserver.
@@ -181,6 +211,12 @@ int main(int argc, char** argv) {
   devserver::RegisterConfigProtocol(*server, {configFile, &mode, &log});
   devserver::RegisterAdminProtocol(*server, mode, ads, log);
   server->set_keep_alive_timeout(1);
+  // cpp-httplib also sets SO_REUSEPORT, which lets a second server share a port that is in use
+  // and split its requests: only SO_REUSEADDR here, so a busy port is refused.
+  server->set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 
   devserver::Ledger ledger;
   if (!OpenLedger(dataDir, ledger)) return 1;
@@ -219,7 +255,7 @@ int main(int argc, char** argv) {
     bound = -1;
   }
   if (bound <= 0) {
-    std::cerr << "cannot listen on " << kHost << ":" << port << std::endl;
+    std::cerr << "cannot listen on " << kHost << ":" << port << ": " << BindProblem(port) << std::endl;
     return 1;
   }
 

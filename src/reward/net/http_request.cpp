@@ -59,17 +59,15 @@ void HTTPRequest::Start() {
   request.method = method;
   request.url = url;
   request.timeoutSeconds = timeout / 1000.0;
+  request.maxBodyBytes = kMaxResponseBytes;  // cut off while it arrives: never held whole
   for (const auto& [key, value] : headers) request.headers.emplace_back(key, value);
   if (method == "POST") {
     request.body.assign(postBytes.begin(), postBytes.end());
     // curl would label a body of no declared type as a form.
     if (!headers.contains(kContentType)) request.headers.emplace_back(kContentType, kRawBodyType);
   }
-  try {
-    OnResponse(engine::HttpClient::SendSync(request));
-  } catch (const std::exception& e) {
-    CallBack(ERR_EXCEPTION, e.what());
-  }
+  engine::GuardedCall([&] { OnResponse(engine::HttpClient::SendSync(request)); },
+                      [&](const std::exception* e) { CallBack(ERR_EXCEPTION, e ? e->what() : "failed"); });
 }
 
 void HTTPRequest::OnResponse(const engine::HttpResponse& response) {
@@ -85,11 +83,6 @@ void HTTPRequest::OnResponse(const engine::HttpResponse& response) {
   }
   if (response.status != 200) {
     CallBack(static_cast<int>(response.status), "");
-    return;
-  }
-  if (response.body.size() > kMaxResponseBytes) {
-    CallBack(ERR_EXCEPTION, "response of " + std::to_string(response.body.size()) + " bytes is over the limit of " +
-                                std::to_string(kMaxResponseBytes));
     return;
   }
   done_ = true;

@@ -33,8 +33,9 @@ struct HttpResponse;
 
 namespace TovarGames::Net {
 
-// A reply larger than this fails the request.
-inline constexpr std::size_t kMaxResponseBytes = 10u * 1024u * 1024u;
+// Reward and report replies are small JSON records: a reply larger than this fails the request,
+// cut off while it arrives.
+inline constexpr std::size_t kMaxResponseBytes = 1024u * 1024u;
 
 class HTTPResponse {
  public:
