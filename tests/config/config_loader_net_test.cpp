@@ -261,18 +261,36 @@ TEST_F(ConfigLoaderTest, WithoutThePackagedFileEveryFailedAttemptFiresTheFailure
   EXPECT_TRUE(GameConfigHelper::IsRemoteConfigLoaded());
 }
 
+// An entry whose debugOn (a raw JSON field, copied as it is) is nested `levels` objects deep.
+std::string DeepDebugOn(int levels) {
+  std::string text = R"({"configs":[{"userLabel":"A","debugOn":)";
+  for (int i = 0; i < levels; ++i) text += R"({"a":)";
+  text += "1";
+  text.append(static_cast<std::size_t>(levels), '}');
+  return text + "}]}";
+}
+
 TEST_F(ConfigLoaderTest, AnUnparsableTextFiresTheFailureEventAndEndsLoading) {
   struct Case {
     const char* name;
     std::optional<std::string> served;  // nullopt: the server fails
     std::optional<std::string> packaged;
+    std::string reason;  // the parse error line starts "Parse config error: " + reason
   };
+  // Larger than the limit, yet within the transfer's own limit and valid JSON.
+  const std::string huge =
+      R"({"configs":[{"userLabel":"A","tipURL":")" + std::string(TovarGames::Config::kConfigMaxBytes, 'x') + "\"}]}";
   const std::vector<Case> cases = {
-      {"remote not JSON", "<html>Sign in to the network</html>", std::nullopt},
-      {"remote root is an array", "[{\"userLabel\": \"UserA\"}]", std::nullopt},
-      {"remote without configs", "{\"enableConfigLoader\": false}", std::nullopt},
-      {"remote with no entries", "{\"configs\": []}", std::nullopt},
-      {"packaged not JSON", std::nullopt, "{\"configs\": ["},
+      {"remote not JSON", "<html>Sign in to the network</html>", std::nullopt, "configuration is not JSON"},
+      {"remote root is an array", "[{\"userLabel\": \"UserA\"}]", std::nullopt, "configuration root is array"},
+      {"remote without configs", "{\"enableConfigLoader\": false}", std::nullopt,
+       "configuration has no \"configs\" array"},
+      {"remote with no entries", "{\"configs\": []}", std::nullopt, "configuration has no entries"},
+      {"remote nested 100000 deep", DeepDebugOn(100000), std::nullopt,
+       "configuration is nested deeper than 64 levels"},
+      {"remote too large", huge, std::nullopt,
+       "configuration is larger than " + std::to_string(TovarGames::Config::kConfigMaxBytes) + " bytes"},
+      {"packaged not JSON", std::nullopt, "{\"configs\": [", "configuration is not JSON"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,6 +310,7 @@ TEST_F(ConfigLoaderTest, AnUnparsableTextFiresTheFailureEventAndEndsLoading) {
     ASSERT_TRUE(server_->WaitForLine("[config] GET /config", std::chrono::seconds(5)));
     EXPECT_EQ(ConfigRequests().size(), 1u);
     EXPECT_FALSE(logs_.Has("Config Loaded!"));
+    EXPECT_TRUE(logs_.Has("Parse config error: " + c.reason)) << c.reason;
   }
 }
 
