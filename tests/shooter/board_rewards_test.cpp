@@ -9,6 +9,7 @@
 #include "i18n/localization.h"
 #include "scenes/coin_marker.h"
 #include "shooter/board_test_env.h"
+#include "support/watchdog.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
 
@@ -77,6 +78,27 @@ TEST(BoardCoin, NoCoinWhenEveryColumnIsTooTall) {
   EXPECT_EQ(game.board()->RandomMoneyArray(), -1);
   game.board()->GiveMoney();
   EXPECT_FALSE(MoneyManager::Instance()->m_State);
+}
+
+// Six bricks is the most a coin's column may hold: with every other column taller, the draw
+// must end on that column, every time. A wrong bound in the draw loops forever, hence the limit.
+TEST(BoardCoin, GoesIntoTheOnlyColumnOfExactlySixBricks) {
+  BoardGame game;
+  BoardSetup setup;
+  setup.columns = {{0, Tall(2)}, {1, Tall(16)}, {2, Tall(4096)}, {3, Tall(128)}, {4, {64, 32, 64, 32, 64}}};
+  game.Start(setup, {{8, 1}}, 0.0f);
+  Load(game, 8);
+  game.board()->m_CombineTimes = 15;
+  testing_support::Watchdog limit(std::chrono::seconds(10), "the coin draw");
+
+  // The shot makes the sixth brick and merges nothing; the settled pass places the coin.
+  game.Shoot(4);
+  ASSERT_EQ(game.Board().at(4).size(), 6u);
+  MoneyManager* money = MoneyManager::Instance();
+  ASSERT_TRUE(money->m_State);
+  EXPECT_EQ(money->m_Array, 4);
+  EXPECT_EQ(money->m_Index, 6);
+  for (int draw = 0; draw < 50; ++draw) ASSERT_EQ(game.board()->RandomMoneyArray(), 4) << "draw " << draw;
 }
 
 TEST(BoardCoin, RemovedBricksMoveTheCoinToTheNewEndOfItsColumn) {
