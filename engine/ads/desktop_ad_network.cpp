@@ -318,7 +318,9 @@ void DesktopAdNetwork::FinishLoad(const Key& key, std::uint64_t generation, Outc
     }
   }
   if (deliver) {
-    const auto& [format, unitId] = key;
+    // Plain references rather than a structured binding: clang 14 cannot capture a binding.
+    const auto& format = key.first;
+    const auto& unitId = key.second;
     if (outcome.filled) {
       Log::Info("Ad network: " + Describe(format, unitId) + " filled after " + std::to_string(outcome.latencyMs) +
                 " ms");
