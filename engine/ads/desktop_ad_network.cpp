@@ -318,7 +318,8 @@ void DesktopAdNetwork::FinishLoad(const Key& key, std::uint64_t generation, Outc
     }
   }
   if (deliver) {
-    const auto& [format, unitId] = key;
+    const AdFormat format = key.first;
+    const std::string& unitId = key.second;
     if (outcome.filled) {
       Log::Info("Ad network: " + Describe(format, unitId) + " filled after " + std::to_string(outcome.latencyMs) +
                 " ms");
