@@ -135,12 +135,24 @@ void GameDataManager::SaveDataForGameOver(int score, int state, bool continueGam
   }
 
   GameDataStore::SaveValues(*this);
+  SaveSkins();
+}
+
+void GameDataManager::SaveSkins() const {
   SetString(GameDataStore::kUseSkinKey, std::string(SkinTypeName(m_UseSkinType)));
   // Owned skins, a colon before each number.
   std::string unlocked;
   for (const auto& [type, owned] : m_SkinListState)
     if (owned) unlocked += ":" + std::to_string(static_cast<int>(type));
   SetString(GameDataStore::kUnlockSkinKey, unlocked);
+}
+
+void GameDataManager::SaveWallet() const {
+  for (GameDataStore::Field field : {GameDataStore::Field(&GameDataManager::m_Money), GameDataStore::Field(&GameDataManager::m_Audio),
+                                     GameDataStore::Field(&GameDataManager::m_PhoneShake), GameDataStore::Field(&GameDataManager::m_AD),
+                                     GameDataStore::Field(&GameDataManager::m_Grade)})
+    GameDataStore::Save(*this, field);
+  SaveSkins();
 }
 
 void GameDataManager::SaveDataForAppPause(int score, bool continuegame) { SaveDataForGameOver(score, 0, continuegame); }

@@ -19,7 +19,6 @@
 #include "player/game_data_manager.h"
 #include "scenes/coin_marker.h"
 #include "scenes/landing_flash.h"
-#include "scenes/shooter_starter.h"
 #include "scenes/ui_builder.h"
 #include "shooter/brick.h"
 #include "shooter/bricks_factory_manager.h"
@@ -117,11 +116,6 @@ void BuildShooterScene() {
   PulseBounds(levelTweener, 0.95f, 1.1f, 0.01f);
   levelBg->gameObject()->SetActive(false);
 
-  // The message of the starter (game over, board full).
-  engine::Image* messageBg = MakeImage(canvas, "Message", {0, 60, 0}, {520, 200}, {0.0f, 0.0f, 0.0f, 0.8f});
-  engine::Text* message = MakeText(messageBg->gameObject(), "Text", "", 40, engine::Color::white(), {0, 0, 0}, {500, 180});
-  messageBg->gameObject()->SetActive(false);
-
   // The coin on the board: its state, and its marker in the brick container.
   engine::CreateObject("MoneyManager")->AddComponent<MoneyManager>();
   engine::Image* coin = MakeImage(container, "Coin", {0, 0, 0}, {56, 56}, kGold);
@@ -155,9 +149,6 @@ void BuildShooterScene() {
   ui->m_Course = course;
   ui->m_Achievement = achievement;
 
-  auto* flow = engine::CreateObject("GameManager")->AddComponent<GameManager>();
-  flow->BrickTemplate = BuildBrickTemplate();
-
   auto* board = engine::CreateObject("GamePlayManager")->AddComponent<GamePlayManager>();
   board->m_MaxValue = kMaxBrickNumber;
   board->m_MaxValueScore = kMaxValueScore;
@@ -172,9 +163,9 @@ void BuildShooterScene() {
                     .m_LevelUpText = levelText,
                     .m_levelBg = levelBg};
 
-  auto* starter = engine::CreateObject("ShooterStarter")->AddComponent<ShooterStarter>();
-  starter->m_Message = message;
-  starter->m_MessagePanel = messageBg->gameObject();
+  // The flow controller comes last: at creation it starts up everything above.
+  auto* flow = canvas->AddComponent<GameManager>();
+  flow->BrickTemplate = BuildBrickTemplate();
 }
 
 }  // namespace scenes

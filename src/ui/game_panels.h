@@ -24,6 +24,9 @@ class PausePanel : public engine::Behaviour<PausePanel, GameShow> {};
 class GameOverPanel : public engine::Behaviour<GameOverPanel, GameShow> {};
 class PopPanel : public engine::Behaviour<PopPanel, GameShow> {};
 class GameOverWatch : public engine::Behaviour<GameOverWatch, GameShow> {};
+class GradePanel : public engine::Behaviour<GradePanel, GameShow> {};
+class LoadingPanel : public engine::Behaviour<LoadingPanel, GameShow> {};
+class LoadPanel : public engine::Behaviour<LoadPanel, GameShow> {};
 
 class AchievementPanel : public engine::Behaviour<AchievementPanel, GameShow> {
  public:

@@ -10,7 +10,7 @@
 #include "engine/composite/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
-#include "scenes/shooter_starter.h"
+#include "flow/game_manager.h"
 #include "shooter/board_test_env.h"
 #include "support/temp_dir.h"
 #include "ui/game_panels.h"
@@ -52,7 +52,7 @@ int PlayUntil(BoardGame& game, State until, int maxShots) {
 const std::set<std::string> kEndedGameKeys = {
     "UNLOCKSKIN",   "USESKIN",       "C_ISOPENACHIEVE", "MAXSCORE",       "SCORE",          "COURSE",
     "DAY",          "NORMALMAXGAMETIMES", "HARDMAXGAMETIMES", "HARDSTARTTIMES", "C_PROCESS_2048", "C_PROCESS_4096",
-    "C_PROCESS_8192", "PROCESS_COVER", "DAYTWOSEND",    "GALOGINSTATE",   "GAMEDAY",        "BOOLCONTINUEGAME",
+    "C_PROCESS_8192", "PROCESS_COVER", "DAYTWOSEND",    "GALOGINSTATE",   "GAMEDAY",        "FIRSTTOUCH",        "BOOLCONTINUEGAME",
     "ONTINUEVIDEO", "BIGENDVIDEO",   "RESUMEVIDEO",     "PAUSEVIDEO",     "OPENVIDEO",      "PROCESSOPEN",
     "C_PROCESSFIRSTSHOOT", "MONEY",  "GETMONEY",        "AUDIO",          "PHONESHAKE",     "GRADE",
     "GRADETIMERNEW", "AD",           "DOWNSPEED",       "DOWNVALUE",      "BRICKCOUNT"};
@@ -78,15 +78,10 @@ TEST(ShooterGame, PlaysUntilTheBoardIsFullAndStoresExactlyThePlayerDataKeys) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("NORMALMAXGAMETIMES", -1), 1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("COURSE", -1), 1);
 
-  // The scene says what a click does; the click starts a new game on an empty board with the
-  // best score shown.
-  const auto* starter = engine::FindObjectOfType<scenes::ShooterStarter>();
-  engine::Text* text = starter->m_Message;
-  engine::GameObject* message = starter->m_MessagePanel;
-  EXPECT_TRUE(message->activeInHierarchy());
-  EXPECT_EQ(text->text(), "Game over\nclick to play again");
-  game.Tap(0.0f);
-  EXPECT_FALSE(message->activeSelf());
+  // A new game starts on an empty board with the best score shown.
+  game.board()->RefreshInitInfo();
+  game.board()->GameStartForWait();
+  game.game().Frames(2);
   EXPECT_EQ(game.board()->State(), State::StartWait);
   EXPECT_TRUE(game.Board().empty());
   EXPECT_EQ(game.board()->Score(), 0);

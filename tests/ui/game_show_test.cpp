@@ -157,8 +157,6 @@ TEST_F(PanelTest, AchievementTextAndTutorialHandThroughTheManager) {
 TEST_F(PanelTest, CoinFlightSendsEveryCoinToTheCounterAndHidesIt) {
   GameUIManager* ui = GameUIManager::Instance();
   ui->m_CoinImage = engine::CreateObject("Coins");
-  ui->m_CoinTarget = engine::CreateObject("Counter");
-  ui->m_CoinTarget->transform.localPosition = {-200, 500, 0};
   for (int i = 0; i < 3; ++i) engine::CreateObject("Coin", ui->m_CoinImage)->SetActive(false);
   ui->ShowGameOverMoneyAnim(false, 25);
   for (const auto& coin : ui->m_CoinImage->children()) {
