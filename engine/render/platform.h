@@ -4,7 +4,7 @@
 //     mouse -> Input::QueuePointer (game screen pixels, bottom-left origin), keys -> QueueKey,
 //     window close -> Application::Quit, focus gained/lost -> Runtime::NotifyFocus,
 //     minimise / restore -> Runtime::NotifyPause(true / false), resize -> Renderer::Resize and
-//     Runtime::SetScreenSize
+//     Runtime::SetScreenSize, F11 -> ToggleFullscreen() (the key is queued too)
 //   engine::FramePacer pacer;  float dt = pacer.Wait(Application::targetFrameRate());
 //     sleeps so frames are at most targetFps per second (no cap when <= 0) and returns the
 //     real time since the previous Wait, seconds (capped at 0.25)
@@ -25,6 +25,7 @@ class Platform {
   Platform& operator=(const Platform&) = delete;
 
   void Pump();  // handles pending SDL events (the Input hook calls it)
+  void ToggleFullscreen();  // the window fills the screen, or becomes a window again
 
  private:
   Runtime& runtime_;

@@ -81,6 +81,9 @@ void GameManager::OnAwake() {
 }
 
 void GameManager::Start() {
+  // The stored skin dresses the scene before anything shows.
+  m_Type = Data()->UseSkinType();
+  ApplySkin();
   GamePlayManager* board = Board();
   board->RefreshInitInfo();
   GameUIManager* ui = Panels();
@@ -182,8 +185,12 @@ void GameManager::GameHome() {
 
 void GameManager::PuaseHome() {
   offerOpen_ = false;
+  if (Data()->GameMode() == 2) {
+    LevelHome();
+    return;
+  }
   Board()->GameHome();
-  if (Data()->GameMode() != 2) Data()->SaveDataForGameOver(0, 2, true);
+  Data()->SaveDataForGameOver(0, 2, true);
   GameUIManager* ui = Panels();
   ui->CloseCurrentPanel(nullptr, 0.0f);
   ui->OpenHomePanel([] {}, 0.0f);
@@ -421,7 +428,11 @@ engine::Routine GameManager::FixRedPacketPosition() {
 
 void GameManager::OnApplicationPause(bool /*paused*/) { SaveOnPauseOrQuit("-----------------OnApplicationPause"); }
 
-void GameManager::OnApplicationQuit() { SaveOnPauseOrQuit("-----------------OnApplicationQuit"); }
+void GameManager::OnApplicationQuit() {
+  SaveOnPauseOrQuit("-----------------OnApplicationQuit");
+  // A level is not resumed: the next launch starts in the normal mode.
+  if (Data()->GameMode() == 2) Data()->GameModeInit(0);
+}
 
 void GameManager::SaveOnPauseOrQuit(const char* logLine) {
   engine::Log::Info(logLine);
@@ -443,5 +454,3 @@ void GameManager::OnApplicationFocus(bool focused) {
   const State state = Board()->State();
   if (state == State::Handle || state == State::Check || state == State::Tween || state == State::StartWait) GamePause();
 }
-
-void GameManager::HandleKeys() {}

@@ -39,9 +39,11 @@
 //   ResetRedPos()          restarts FixRedPacketPosition
 //   GameShare(), OpenPauseAd()           nothing
 // Level mode (game_manager_levels.cpp)
-//   StartLevel()           the stored level: its mission panel, then its board
-//   LevelCompleted(), LevelFailed()      from the board's mission test and time limit
-//   NextLevel(), RetryLevel()            buttons of the level panels
+//   StartLevel()           the stored level prepared; its mission card opens over the home screen
+//   BeginLevel()           the card closes and the level's board waits for its first shot
+//   LevelCompleted()       the reward is paid, the next level unlocked, the completion card opens
+//   LevelFailed(reason)    the failure card opens (board full, time up)
+//   NextLevel(), RetryLevel(), LevelHome()   buttons of the level card
 // Desktop habits (game_manager_keys.cpp)
 //   Escape goes back (closes a panel, pauses a game, quits from home); P pauses; the game
 //   pauses when the window loses focus.
@@ -51,6 +53,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/mono_singleton.h"
 #include "core/skin_type.h"
@@ -65,6 +68,27 @@ class Text;
 class GameManager : public Toolkit::MonoSingleton<GameManager> {
  public:
   static inline int WatchVideoMoney = 25;  // coins for a reward video outside a game
+
+  // The scene references, handed in at creation (the start-up at creation needs them).
+  struct SceneRefs {
+    std::shared_ptr<engine::GameObject> SkinTemplate;
+    std::shared_ptr<engine::GameObject> BrickTemplate;
+    engine::GameObject* RedAnchor = nullptr;
+    engine::GameObject* HomeRedAnchor = nullptr;
+    engine::Text* ContinueCountText = nullptr;
+    engine::GameObject* classicPlayBtn = nullptr;
+    engine::GameObject* createNewPlayBtn = nullptr;
+  };
+
+  GameManager() = default;
+  explicit GameManager(const SceneRefs& refs)
+      : SkinTemplate(refs.SkinTemplate),
+        BrickTemplate(refs.BrickTemplate),
+        RedAnchor(refs.RedAnchor),
+        HomeRedAnchor(refs.HomeRedAnchor),
+        ContinueCountText(refs.ContinueCountText),
+        classicPlayBtn(refs.classicPlayBtn),
+        createNewPlayBtn(refs.createNewPlayBtn) {}
 
   std::shared_ptr<engine::GameObject> SkinTemplate;    // store entry template (scene)
   std::shared_ptr<engine::GameObject> BrickTemplate;   // brick template (scene)
@@ -135,10 +159,12 @@ class GameManager : public Toolkit::MonoSingleton<GameManager> {
 
   // Level mode.
   void StartLevel();
+  void BeginLevel();
   void LevelCompleted();
-  void LevelFailed();
+  void LevelFailed(const std::string& reason);
   void NextLevel();
   void RetryLevel();
+  void LevelHome();
 
   void Start() override;
   void Update() override;
@@ -155,6 +181,7 @@ class GameManager : public Toolkit::MonoSingleton<GameManager> {
   void OpenGameOverPanelThen(const char* interstitialKey);
   void HandleKeys();
   void SetOption(bool& option, bool value);
+  void ApplySkin();  // m_Type's palette, pictures by name, text colours, bricks
 
   bool offerOpen_ = false;  // a continue offer is on screen and not yet answered
 };

@@ -10,6 +10,8 @@
 #include "engine/ui/text.h"
 #include "feedback/audio_manager.h"
 #include "feedback/course.h"
+#include "ui/level_panel.h"
+#include "ui/skin_text_color.h"
 #include "ui/store_panel.h"
 
 namespace {
@@ -84,11 +86,12 @@ void GameUIManager::CloseGameOverWatch(CallBack callback, float dealy) {
   ClosePanel(m_gameOverWatch, std::move(callback), dealy);
 }
 
-void GameUIManager::ShowLoading(CallBack callback, float dealy) { OpenPanel(m_Loading, std::move(callback), dealy); }
+void GameUIManager::ShowLoading(CallBack callback, float dealy) {
+  if (m_Loading) m_Loading->Show(std::move(callback), dealy);
+}
 
 void GameUIManager::ShowLoad(CallBack openCallBack, CallBack closeCallBack) {
-  if (openCallBack) openCallBack();
-  ClosePanel(m_Load, std::move(closeCallBack), 0.0f);
+  if (m_Load) m_Load->Show(std::move(openCallBack), std::move(closeCallBack));
 }
 
 void GameUIManager::SetAchievementText(const std::string& txt) {
@@ -114,7 +117,7 @@ std::array<GameShow*, 6> GameUIManager::ClosedTogether() const {
 
 bool GameUIManager::UIState() const {
   for (const GameShow* panel : std::initializer_list<const GameShow*>{
-           m_Home, m_Continue, m_Pause, m_GameOver, m_Grade, m_Load, m_Pop, m_Store, m_Achievement})
+           m_Home, m_Continue, m_Pause, m_GameOver, m_Grade, m_Load, m_Pop, m_Store, m_Achievement, m_Level})
     if (Shown(panel)) return true;
   return false;
 }
@@ -153,7 +156,10 @@ void GameUIManager::StoreHit() {
   if (Shown(m_Store)) m_Store->ShowHit();
 }
 
-void GameUIManager::CloseWatchBtn() {}
+void GameUIManager::CloseWatchBtn() {
+  if (m_GameOver) m_GameOver->CloseWatchBtn();
+  if (m_Home) m_Home->CloseWatchBtn();
+}
 
 void GameUIManager::changeColor(SkinType type) {
   const std::string key(SkinTypeName(type));
@@ -181,13 +187,20 @@ void GameUIManager::changeColor(SkinType type) {
   for (std::size_t i = 0; i < kRecolouredTexts; ++i)
     if (engine::Text* text = m_textList[i]) text->SetColor(tool::HexcolorTofloat(colours.*kTextMembers[i]));
   if (engine::Image* image = m_imageList[0]) image->SetColor(tool::HexcolorTofloat(colours.Loading));
+  for (SkinTextColor* follower : engine::FindObjectsOfType<SkinTextColor>(true)) follower->Apply(colours);
 }
 
-void GameUIManager::ShowGameOverMoneyAnim(bool /*isDouble*/, int /*num*/) {
+void GameUIManager::ShowGameOverMoneyAnim(bool isDouble, int num) {
+  const bool home = IsHomeState();
+  if (home && m_Home) {
+    m_Home->NumAnim(num);
+  } else if (m_GameOver) {
+    m_GameOver->NumAnim(isDouble, num);
+  }
   if (!m_CoinImage) return;
-  const float startHeight = IsHomeState() ? 56.9f : 31.8f;
+  const float startHeight = home ? HomePanel::kStartHeight : GameOverPanel::kStartHeight;
   const engine::Vec3 start{kCoinFlightStartX, startHeight, 0.0f};
-  const engine::Vec3 target = m_CoinImage->transform.position();
+  const engine::Vec3 target = m_Home ? m_Home->GetCoinPos() : m_CoinImage->transform.position();
   for (int i = 0; i < m_CoinImage->childCount(); ++i) {
     engine::GameObject* coin = m_CoinImage->GetChild(i);
     coin->SetActive(true);

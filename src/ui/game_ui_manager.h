@@ -27,7 +27,9 @@
 //   CloseWatchBtn()                      the watch-for-coins buttons of game over and home hide
 //   changeColor(type)                    the 33 texts of m_textList and image 0 of m_imageList
 //                                        from the colour row of the skin (errors logged, nothing
-//                                        changed); the texts with a SkinTextColor follow too
+//                                        changed); then every text with a SkinTextColor takes its
+//                                        member of the row
+//   m_Level                              level mode's card; counted by UIState
 //   ShowGameOverMoneyAnim(isDouble, num) coin flight: the children of m_CoinImage fly to the home
 //                                        panel's coin icon; the home or game-over coins count up
 //   OnClickComingTips()                  the coming-soon tip pops up for 1.8 s
@@ -47,6 +49,7 @@
 #include "ui/game_panels.h"
 
 class Course;
+class LevelPanel;
 class StorePanel;
 namespace engine {
 class Image;
@@ -70,6 +73,7 @@ class GameUIManager : public Toolkit::MonoSingleton<GameUIManager>, public GameO
   PopPanel* m_Pop = nullptr;
   AchievementPanel* m_Achievement = nullptr;
   GameOverWatch* m_gameOverWatch = nullptr;
+  LevelPanel* m_Level = nullptr;               // level mode's mission and result card
   engine::GameObject* m_Comingtips = nullptr;  // the coming-soon tip
   engine::GameObject* m_CoinImage = nullptr;   // parent of the flying coins
   std::vector<engine::Text*> m_textList;       // the texts recoloured per skin, in table order
