@@ -144,7 +144,7 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
                             ? response.body.substr(0, kLoggedTextLimit) + "... (" +
                                   std::to_string(response.body.size()) + " bytes)"
                             : response.body);
-      co_await ParseConfig(response.body);
+      co_await ParseConfig(response.body, readLocal);
       if (parsed_) {
         configLoaded = true;
         remoteLoaded = true;
@@ -165,7 +165,7 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
       engine::Log::Info(text);
       // The packaged text is part of the game: when it does not parse, the next attempt asks
       // the server again.
-      co_await ParseConfig(std::move(text));
+      co_await ParseConfig(std::move(text), true);
       configLoaded = parsed_;
       co_return;
     }
@@ -217,15 +217,16 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
   std::string loadLocalGameConfig() const { return GameConfigHelper::GetLocalAdConfigJson(); }
 
   // Parses text as a group, consults the outside source, chooses and stores the entry; parsed_
-  // tells whether it did (a text that does not parse fires the failure event).
-  engine::Routine ParseConfig(std::string text) {
+  // tells whether it did. A text that does not parse fires the failure event when reportFailure
+  // (the first stage: the remote stage retries quietly, as for a failed request).
+  engine::Routine ParseConfig(std::string text, bool reportFailure = true) {
     parsed_ = false;
     if (text.empty()) co_return;
     std::string error;
     std::optional<GameConfigGroup<T>> group = GameConfigGroup<T>::Parse(text, error);
     if (!group) {
       engine::Log::Error("Parse config error: " + error);
-      onFail();
+      if (reportFailure) onFail();
       co_return;
     }
     _configGroup = std::move(*group);

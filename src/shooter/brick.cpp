@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/brick_numbers.h"
 #include "core/debug_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -44,6 +45,7 @@ void Brick::FindParts() {
   if (!m_Image) m_Image = gameObject()->GetComponent<engine::Image>();
   if (!m_Text) m_Text = gameObject()->GetComponentInChildren<engine::Text>(true);
   if (m_Text && baseFontSize_ == 0) baseFontSize_ = m_Text->fontSize;
+  if (m_Image && !plainSprite_) plainSprite_ = m_Image->sprite();
 }
 
 BrickLook Brick::LookNow() const {
@@ -105,14 +107,16 @@ void Brick::SetCount(int count) { m_Count = count; }
 
 void Brick::RefreshDisplay(int maxvalue, const BrickLook& look) {
   ConfigeManagerByNewGame* skins = look.skins ? look.skins : ConfigeManagerByNewGame::Instance();
-  const bool overflow = m_Number > maxvalue || m_Number <= 0;
+  const bool overflow = m_Number > maxvalue;
   const int shown = overflow ? maxvalue : m_Number;
   if (m_Image && skins) {
     // The skin's picture of the number; without one, the plain brick in the number's colour.
-    if (std::shared_ptr<engine::Sprite> icon = skins->GetValueIcon(shown)) {
+    std::shared_ptr<engine::Sprite> icon = IsBrickNumber(shown) ? skins->GetValueIcon(shown) : nullptr;
+    if (icon) {
       m_Image->SetSprite(std::move(icon));
       m_Image->SetColor(engine::Color::white());
     } else {
+      m_Image->SetSprite(plainSprite_);
       m_Image->SetColor(skins->GetColor(shown));
     }
   }
@@ -120,7 +124,7 @@ void Brick::RefreshDisplay(int maxvalue, const BrickLook& look) {
     std::string label = overflow ? std::string() : std::to_string(m_Number);
     m_Text->fontSize = LabelSize(baseFontSize_, static_cast<int>(label.size()));
     m_Text->SetText(std::move(label));
-    m_Text->SetColor(skins ? skins->GetNumberColor(shown) : engine::Color::white());
+    m_Text->SetColor(skins && IsBrickNumber(shown) ? skins->GetNumberColor(shown) : engine::Color::white());
   }
 }
 

@@ -32,6 +32,7 @@
 
 namespace engine {
 class Image;
+class Sprite;
 class Text;
 }  // namespace engine
 class ConfigeManagerByNewGame;
@@ -92,6 +93,7 @@ class Brick : public engine::Behaviour<Brick> {
   void RefreshDisplay(int maxvalue, const BrickLook& look);
 
   int baseFontSize_ = 0;  // the label's size from the template; long numbers are set smaller
+  std::shared_ptr<engine::Sprite> plainSprite_;  // the template's square, tinted when no picture fits
 };
 
 // A brick template: root "Brick" (Image of 101 x 101, Brick) with a child "Text" (white,

@@ -132,7 +132,8 @@ void HomePanel::OnEnable() {
 engine::Routine HomePanel::MoveRedButtonsHome() {
   co_await engine::Seconds(kRedButtonsHomeWait);
   tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance;
-  GameManager* flow = GameManager::Instance();
+  // The scene's flow controller, if it has one (none is made for this).
+  const GameManager* flow = engine::FindObjectOfType<GameManager>();
   if (!red || !flow || !flow->HomeRedAnchor) co_return;
   const engine::Vec3 anchor = flow->HomeRedAnchor->transform.position();
   for (const char* path : {"Parent/GetAD", "Parent/GetCash"})
