@@ -51,11 +51,9 @@ GameDataManager* Data() { return GameDataManager::Instance(); }
 // Every interstitial point of the flow: a fresh listener, the key, no failure callback.
 void ShowInterstitial(const char* key) { AdUtils::ShowAD(AdShowListener{}, key, true, nullptr, kTipPosition); }
 
-// The continue and game-over panels open once the frame showing the stopped board is drawn.
-engine::Routine AfterFrameDrawn(std::function<void()> then) {
-  co_await engine::EndOfFrame();
-  then();
-}
+// The continue and game-over panels open once the frame showing the stopped board is captured
+// (the picture of the game's end, in the data folder).
+void CaptureThen(std::function<void()> then) { ConfigeManagerByNewGame::Instance()->CaptureScreenshot(std::move(then)); }
 
 }  // namespace
 
@@ -229,7 +227,7 @@ void GameManager::GamePlay() {
 void GameManager::OpenContinuePanel() {
   offerOpen_ = true;
   Board()->ChangeState(State::ContinueWait);
-  StartCoroutine(AfterFrameDrawn([] { Panels()->OpenContinuePanel(nullptr, 0.0f); }));
+  CaptureThen([] { Panels()->OpenContinuePanel(nullptr, 0.0f); });
 }
 
 void GameManager::WatchAD() {
@@ -288,9 +286,9 @@ void GameManager::GameOver() {
   Data()->SaveDataForGameOver(board->Score(), 2, board->BoolContinueGame());
   board->ChangeState(State::GameOver);
   engine::Ref<GameManager> self(this);
-  StartCoroutine(AfterFrameDrawn([self] {
+  CaptureThen([self] {
     if (GameManager* flow = self.get()) flow->OpenGameOverPanelThen("GameOver");
-  }));
+  });
 }
 
 void GameManager::OpenGameOverPanelThen(const char* interstitialKey) {

@@ -41,7 +41,12 @@ constexpr Color kMutedText{0.50f, 0.51f, 0.56f, 1.0f};
 constexpr Color kAccentText{0.78f, 0.54f, 0.10f, 1.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-std::string L(const char* key) { return Localization::Instance()->GetLable(key); }
+// A label; its "\\n" pairs (line breaks in the label sheets) become spaces on one-line buttons.
+std::string L(const char* key) {
+  std::string text = Localization::Instance()->GetLable(key);
+  for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) text.replace(at, 2, " ");
+  return text;
+}
 
 std::function<void()> Flow(void (GameManager::*op)()) {
   return [op] { (GameManager::Instance()->*op)(); };
@@ -202,7 +207,7 @@ PausePanel* BuildPause(GameObject* canvas, PanelTexts& texts) {
   MakeSpriteButton(c.card, "Home", "btn_plain", L("HOME"), {0, -210, 0}, {420, 100}, [pause] { pause->Home(); });
 
   // Sound and vibration switches.
-  GameObject* switches = MakeRect(c.card, "Switches", {0, -325, 0}, {0, 0});
+  GameObject* switches = MakeRect(c.card, "Switches", {0, -305, 0}, {0, 0});
   auto* functions = switches->AddComponent<FunctionBtns>();
   GameObject* sound = MakeRect(switches, "Sound", {-90, 0, 0}, {0, 0});
   functions->m_Audio = MakeIconButton(sound, "Audio", "btn_round", "icon_sound", {0, 0, 0}, {84, 84},
@@ -215,7 +220,7 @@ PausePanel* BuildPause(GameObject* canvas, PanelTexts& texts) {
                                           GameManager::Instance()->GameAudio();
                                           functions->Refresh();
                                         })->gameObject();
-  texts.Set(Recoloured::PauseText2, Label(switches, "SoundText", L("SOUND"), 22, kMutedText, {-90, -62, 0}, {160, 30}));
+  texts.Set(Recoloured::PauseText2, Label(switches, "SoundText", L("SOUND"), 22, kMutedText, {-90, -56, 0}, {160, 30}));
   GameObject* shake = MakeRect(switches, "Shake", {90, 0, 0}, {0, 0});
   functions->m_Shake = MakeIconButton(shake, "Shake", "btn_round", "icon_check", {0, 0, 0}, {84, 84}, [functions] {
                          GameManager::Instance()->GameNOPhoneShake();
@@ -227,7 +232,7 @@ PausePanel* BuildPause(GameObject* canvas, PanelTexts& texts) {
                                           functions->Refresh();
                                         })->gameObject();
   texts.Set(Recoloured::PauseText3,
-            Label(switches, "ShakeText", L("VIBRATION"), 22, kMutedText, {90, -62, 0}, {160, 30}));
+            Label(switches, "ShakeText", L("VIBRATION"), 22, kMutedText, {90, -56, 0}, {160, 30}));
   pause->m_FunctionBtns = functions;
   return pause;
 }
@@ -237,14 +242,14 @@ ContinuePanel* BuildContinue(GameObject* canvas, PanelTexts& texts, GameManager:
   auto* offer = MakeCardPanel<ContinuePanel>(canvas, "ContinuePanel", "panel", {580, 820}, c);
   texts.Set(Recoloured::Continue, Bold(Label(c.card, "Title", L("BOARDFULL"), 52, kCardText, {0, 320, 0}, {520, 80})));
   // The count-down ring with the seconds in its middle.
-  MakeSpriteImage(c.card, "RingBack", "timer_ring", {0, 120, 0}, {240, 240}, {0.0f, 0.0f, 0.0f, 0.08f});
-  GameObject* timerRoot = MakeRect(c.card, "Timer", {0, 120, 0}, {240, 240});
+  MakeSpriteImage(c.card, "RingBack", "timer_ring", {0, 90, 0}, {240, 240}, {0.0f, 0.0f, 0.0f, 0.08f});
+  GameObject* timerRoot = MakeRect(c.card, "Timer", {0, 90, 0}, {240, 240});
   offer->m_TimerImage = MakeSpriteImage(timerRoot, "Ring", "timer_ring", {0, 0, 0}, {240, 240}, kAccentText);
   offer->m_TimerImage->fillMethod = engine::FillMethod::Radial360;
   offer->m_TimerImage->fillOrigin = 2;
-  offer->m_TimerText = Bold(Label(c.card, "Seconds", "5", 96, kCardText, {0, 120, 0}, {200, 130}));
+  offer->m_TimerText = Bold(Label(c.card, "Seconds", "5", 96, kCardText, {0, 90, 0}, {200, 130}));
   Follow(offer->m_TimerText, "Continue");
-  engine::Image* hurry = MakeSpriteImage(c.card, "Hurry", "timer_ring", {0, 120, 0}, {262, 262},
+  engine::Image* hurry = MakeSpriteImage(c.card, "Hurry", "timer_ring", {0, 90, 0}, {300, 300},
                                          {1.0f, 0.33f, 0.35f, 0.9f});
   hurry->raycastTarget = false;
   offer->m_ReturnTimeImage = hurry->gameObject();
@@ -259,13 +264,16 @@ ContinuePanel* BuildContinue(GameObject* canvas, PanelTexts& texts, GameManager:
                                            {440, 120}, Flow(&GameManager::WatchAD));
   MakeSpriteImage(watch->gameObject(), "Icon", "icon_video", {-160, 3, 0}, {50, 50})->raycastTarget = false;
   texts.Set(Recoloured::WatchAdFree, ButtonLabel(watch));
-  flow.ContinueCountText = Label(c.card, "ContinuesLeft", "0", 24, kMutedText, {0, -200, 0}, {440, 34});
-  texts.Set(Recoloured::WatchAdTip, flow.ContinueCountText);
+  Text* left = Label(c.card, "ContinuesLeftTitle", L("CONTINUESLEFT"), 24, kMutedText, {-30, -200, 0}, {420, 34});
+  left->alignment = engine::TextAnchor::MiddleRight;
+  texts.Set(Recoloured::WatchAdTip, left);
+  flow.ContinueCountText = Follow(Bold(Label(c.card, "ContinuesLeft", "0", 28, kCardText, {205, -200, 0}, {60, 34})), "Continue");
+  flow.ContinueCountText->alignment = engine::TextAnchor::MiddleLeft;
   engine::Button* giveUp = MakeSpriteButton(c.card, "GiveUp", "btn_plain", L("NOTHANKS"), {0, -290, 0}, {300, 84},
                                             Flow(&GameManager::ContinueToGameOver));
   texts.Set(Recoloured::WatchAdFree2, ButtonLabel(giveUp));
   texts.Set(Recoloured::WatchAdTip2,
-            Label(c.card, "Hint", L("CONTINUETIP"), 22, kMutedText, {0, 240, 0}, {480, 34}));
+            Label(c.card, "Hint", L("CONTINUETIP"), 24, kMutedText, {0, 262, 0}, {500, 34}));
   return offer;
 }
 
@@ -319,7 +327,7 @@ GameOverPanel* BuildGameOver(GameObject* canvas, PanelTexts& texts) {
   texts.Set(Recoloured::OverWatchMoney, ButtonLabel(over->m_WatchMoneyBtn->GetComponent<engine::Button>()));
   over->m_DoubleMoney = MakeRect(c.card, "DoubleMoney", {0, -280, 0}, {0, 0});
   over->m_DoubleMoney->SetActive(false);
-  over->m_SettingBtns = MakeSettings(c.card, {-220, 330, 0});
+  over->m_SettingBtns = MakeSettings(c.card, {-220, -300, 0});
   return over;
 }
 
@@ -434,20 +442,18 @@ StorePanel* BuildStore(GameObject* canvas, GameManager::SceneRefs& flow) {
   store->m_ShowList.push_back({c.card, {0, 0, 0}, {0, -1000, 0}, 0.4f, 0.0f});
   Follow(Bold(Label(c.card, "Title", L("SKIN"), 54, kCardText, {0, 470, 0}, {400, 76})), "PauseHead");
   GameObject* coin = nullptr;
-  Follow(MakeCoins(c.card, {-250, 470, 0}, kCardText, &coin), "OverMoney");
-  coin->transform.localPosition = {-245, 470, 0};
+  store->m_Money = Follow(MakeCoins(c.card, {-245, 470, 0}, kCardText, &coin), "OverMoney");
   MakeIconButton(c.card, "Close", "btn_round_plain", "icon_close", {236, 470, 0}, {80, 80},
                  Flow(&GameManager::CloseGameStore));
   store->m_SkinRoot = MakeRect(c.card, "Skins", {0, 0, 0}, {0, 0});
 
   // Entry template: picture, price button with coin, use button, badge.
   auto tmpl = engine::CreateTemplate("Skin");
-  tmpl->transform.sizeDelta = {260, 300};
-  engine::Image* picture = MakeImage(tmpl.get(), "Image", {0, 34, 0}, {200, 250}, kWhite);
+  tmpl->transform.sizeDelta = {260, 230};
+  engine::Image* picture = MakeImage(tmpl.get(), "Image", {0, 22, 0}, {148, 185}, kWhite);
   picture->raycastTarget = false;
-  engine::Button* use = MakeSpriteButton(tmpl.get(), "USE", "btn_small", L("USE"), {0, -122, 0}, {200, 70}, nullptr);
-  (void)use;
-  engine::Button* unlock = MakeSpriteButton(tmpl.get(), "Unlock", "btn_small", "0", {0, -122, 0}, {200, 70}, nullptr);
+  MakeSpriteButton(tmpl.get(), "USE", "btn_small", L("USE"), {0, -98, 0}, {190, 64}, nullptr);
+  engine::Button* unlock = MakeSpriteButton(tmpl.get(), "Unlock", "btn_small", "0", {0, -98, 0}, {190, 64}, nullptr);
   MakeSpriteImage(unlock->gameObject(), "Coin", "coin", {-62, 2, 0}, {40, 40})->raycastTarget = false;
   unlock->gameObject()->Find("Text")->transform.localPosition = {22, 4, 0};
   unlock->gameObject()->Find("Text")->transform.sizeDelta = {120, 50};

@@ -115,12 +115,12 @@ void BuildShooterScene() {
   bestTitle->gameObject()->AddComponent<SkinTextColor>()->m_Member = "GamingHit";
   texts.Set(Recoloured::GamingCurScore, score);
   texts.Set(Recoloured::GamingScore, best);
-  engine::GameObject* coinRow = MakeRect(hud, "CoinRow", {130, 0, 0}, {0, 0});
+  engine::GameObject* coinRow = MakeRect(hud, "CoinRow", {100, 0, 0}, {0, 0});
   MakeSpriteImage(coinRow, "Coin", "coin", {0, 0, 0}, {40, 40})->raycastTarget = false;
   engine::Text* coins = Bold(MakeText(coinRow, "Coins", "0", 28, kHudText, {58, 0, 0}, {80, 40},
                                       engine::TextAnchor::MiddleLeft));
   coins->gameObject()->AddComponent<SkinTextColor>()->m_Member = "GamingCurScore";
-  MakeIconButton(hud, "Pause", "btn_round", "icon_pause", {248, 0, 0}, {88, 88},
+  MakeIconButton(hud, "Pause", "btn_round", "icon_pause", {250, 0, 0}, {84, 84},
                  [] { GameManager::Instance()->GamePause(); });
   engine::GameObject* levelBar = MakeRect(content, "LevelBar", {0, 410, 0}, {600, 40});
   engine::Text* mission = Bold(MakeText(levelBar, "Mission", "", 24, kHudText, {-60, 0, 0}, {460, 36},
@@ -137,7 +137,7 @@ void BuildShooterScene() {
 
   // Start prompt, pulsing until the first shot.
   engine::Text* prompt = Bold(MakeText(content, "StartTip", L("STARTTIP"), 30, kHudText,
-                                       {0, kEndLineCanvasY + 60, 0}, {600, 44}));
+                                       {0, kEndLineCanvasY - 40, 0}, {600, 44}));
   texts.Set(Recoloured::Tips, prompt);
   auto* promptTweener = prompt->gameObject()->AddComponent<TextTweener>();
   PulseBounds(promptTweener, 0.95f, 1.05f, 0.005f);

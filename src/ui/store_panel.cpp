@@ -20,7 +20,7 @@ constexpr float kClosedBelow = -568.0f;                      // ... and how far 
 constexpr float kHitSeconds = 0.4f;                          // the hint pops in and out in this
 constexpr float kHitHold = 1.0f;                             // ... and stays this long
 constexpr int kStoreColumns = 2;                             // entries per row
-constexpr float kEntryWidth = 270.0f, kEntryHeight = 300.0f, kFirstRowY = 270.0f;
+constexpr float kEntryWidth = 270.0f, kEntryHeight = 232.0f, kFirstRowY = 318.0f;
 
 void SetActive(engine::GameObject* obj, bool active) {
   if (obj && obj->activeSelf() != active) obj->SetActive(active);
@@ -153,6 +153,7 @@ void StorePanel::Refresh() {
   const GameDataManager* data = GameDataManager::Instance();
   for (auto& [type, skin] : m_SkinList)
     if (skin) skin->SkinState(data->SkinState(type));
+  if (m_Money) m_Money->SetText(std::to_string(data->Money()));
 }
 
 void StorePanel::ShowHit() {
@@ -177,4 +178,5 @@ void StorePanel::RemapReferences(const engine::CloneMap& map) {
   m_SkinRoot = map(m_SkinRoot);
   m_Hit = map(m_Hit);
   m_HitText = map(m_HitText);
+  m_Money = map.Map(m_Money);
 }

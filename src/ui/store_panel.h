@@ -10,7 +10,7 @@
 //   Init()                base Init; out-back / in-back easing; m_Hit hidden; one entry per skin
 //   Open(cb, dealy)       the list back at its top; the first move item slides in from below
 //   Close(cb, dealy)      the first move item slides out below however far the list scrolled
-//   Refresh()             every entry's SkinState
+//   Refresh()             every entry's SkinState; the coins
 //   ShowHit()             the not-enough-coins hint (ignored while it plays)
 #pragma once
 
@@ -55,6 +55,7 @@ class StorePanel : public engine::Behaviour<StorePanel, GameShow> {
   engine::GameObject* m_Skin = nullptr;      // not read
   engine::GameObject* m_Hit = nullptr;       // the not-enough-coins hint
   engine::GameObject* m_HitText = nullptr;   // its animated part
+  engine::Text* m_Money = nullptr;           // the player's coins (scene)
   std::map<SkinType, Skin*> m_SkinList;
   bool m_Tweener = false;                    // the hint plays
 
