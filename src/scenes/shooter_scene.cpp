@@ -93,7 +93,7 @@ void BuildShooterScene() {
   engine::GameObject* effects = MakeRect(root, "Effects", {0, 0, 0}, {525, 0});
   auto* effectManager = effects->AddComponent<EffectManager>();
   effectManager->m_EffectRoot = effects;
-  effectManager->m_Effect = BuildEffectTemplate();
+  effectManager->m_Effect = BuildEffectTemplate(SkinSprite("particle"), SkinSprite("timer_ring"));
   auto* pool = MakeRect(root, "LandingEffects", {0, 0, 0}, {525, 0})->AddComponent<ObjectPool>();
   pool->prefab = BuildLandingEffectTemplate();
   pool->initialSize = 4;
@@ -130,8 +130,10 @@ void BuildShooterScene() {
                                       engine::TextAnchor::MiddleRight));
   levelBar->SetActive(false);
 
-  // Floating scores appear at the brick: the texts start 280 units above their position.
-  auto* scoreHits = MakeRect(content, "ScoreHits", {0, kBoardTopY - ScoreTweener::kRise, 0}, {0, 0})
+  // Floating scores appear just above the brick that grew (clear of its label): the texts
+  // start 280 units above their position.
+  constexpr float kScoreAboveBrick = 44.0f;
+  auto* scoreHits = MakeRect(content, "ScoreHits", {0, kBoardTopY - ScoreTweener::kRise + kScoreAboveBrick, 0}, {0, 0})
                         ->AddComponent<ScoreHitManager>();
   scoreHits->m_ScoreHit = BuildScoreHitTemplate();
 
