@@ -1,7 +1,8 @@
 // The desktop's keys: Escape goes back, P pauses and resumes, Enter starts the shooter from the
-// home screen; the board itself reads the aiming keys.
+// home screen, F shows the frame rate; the board itself reads the aiming keys.
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "feedback/feedback_widgets.h"
 #include "flow/game_manager.h"
 #include "player/game_data_manager.h"
 #include "shooter/game_play_manager.h"
@@ -65,6 +66,9 @@ void GameManager::HandleKeys() {
     }
     return;
   }
+  // F shows and hides the frame rate.
+  if (Input::GetKeyDown(Key::F))
+    if (FpsDisplay* fps = engine::FindObjectOfType<FpsDisplay>(true)) fps->gameObject()->SetActive(!fps->gameObject()->activeSelf());
   // Enter on the home screen plays the shooter, unless Tab chose another button.
   const KeyboardNavigator* navigator = KeyboardNavigator::Current();
   const bool focus = navigator && navigator->HasFocus();

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "feedback/money_anim_manager.h"
 #include "flow/game_manager.h"
 #include "i18n/localization.h"
 #include "player/game_data_manager.h"
@@ -75,6 +76,7 @@ void GameManager::LevelCompleted() {
   data->AddMoney(reward);
   data->ComingNextLevel();
   data->SaveWallet();
+  if (MoneyAnimManager* coins = MoneyAnimManager::Instance()) coins->ShowAddMoney(reward);
   if (LevelPanel* card = GameUIManager::Instance()->m_Level) card->ShowCompleted(level, reward);
 }
 

@@ -6,10 +6,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "feedback/audio_clips.h"
 #include "feedback/audio_manager.h"
 #include "feedback/course.h"
 #include "feedback/effect_manager.h"
+#include "feedback/feedback_widgets.h"
+#include "feedback/money_anim_manager.h"
 #include "feedback/money_manager.h"
 #include "feedback/object_pool.h"
 #include "feedback/score_hit_manager.h"
@@ -159,7 +163,14 @@ void BuildShooterScene() {
   coin->raycastTarget = false;
   coin->gameObject()->SetActive(false);
   container->AddComponent<CoinMarker>()->m_Coin = coin->gameObject();
-  LoadShooterSounds(*engine::CreateObject("AudioManager")->AddComponent<AudioManager>());
+  auto* audio = engine::CreateObject("AudioManager")->AddComponent<AudioManager>();
+  LoadShooterSounds(*audio);
+  // The music loops quietly under the effects.
+  auto* music = audio->gameObject()->AddComponent<engine::AudioSource>();
+  music->clip = engine::AudioClip::Load(kShooterMusicPath);
+  music->loop = true;
+  music->volume = 0.45f;
+  audio->m_Music = music;
 
   // Tutorial hand over the middle column, and the lane it points at.
   engine::Image* margin = MakeImage(columns, "CourseMargin", {0, 0, 0}, {105, kColumnHeight}, {1.0f, 1.0f, 1.0f, 0.22f});
@@ -204,6 +215,18 @@ void BuildShooterScene() {
   ui->m_textList.assign(texts.texts.begin(), texts.texts.end());
 
   MakeKeyboardNavigator();
+
+  // The frame-rate display (F shows and hides it) and the floating coin texts.
+  engine::Text* fps = Bold(MakeText(canvas, "Fps", "", 22, {0.9f, 0.2f, 0.3f, 1.0f}, {-250, 556, 0}, {140, 26},
+                                    engine::TextAnchor::MiddleLeft));
+  fps->gameObject()->AddComponent<FpsDisplay>()->text = fps;
+  fps->gameObject()->SetActive(false);
+  auto* coinTexts = engine::CreateObject("MoneyAnimManager")->AddComponent<MoneyAnimManager>();
+  coinTexts->m_Money = Bold(MakeText(coinRow, "AddMoney", "", 30, kGold, {0, 40, 0}, {120, 40}));
+  coinTexts->allStartPos = {40, -10, 0};
+  coinTexts->allEndPos = {40, -60, 0};
+  coinTexts->m_Money->gameObject()->SetActive(false);
+  coinTexts->m_HomeShown = [] { return GameUIManager::Instance()->IsHomeState(); };
 
   // The flow controller sits on the canvas (it re-dresses every picture below it) and comes
   // last: at creation it starts up everything above.
