@@ -128,7 +128,7 @@ RedHit* MakeBadge(GameObject* parent, Vec3 pos) {
 HomePanel* BuildHome(GameObject* canvas, PanelTexts& texts, GameManager::SceneRefs& flow) {
   GameObject* root = MakeRect(canvas, "HomePanel", {0, 0, 0}, kCanvasSize);
   auto* home = root->AddComponent<HomePanel>();
-  engine::Image* veil = MakeVeil(root, 0.45f);
+  engine::Image* veil = MakeVeil(root, 0.62f);
   home->m_ShowAphlaList.push_back({veil->gameObject(), veil->color(), Color{veil->color().r, veil->color().g,
                                                                             veil->color().b, 0.0f},
                                    kVeilSeconds, 0.0f});
