@@ -262,7 +262,15 @@ void GameManager::ContinueGame() {
   offerOpen_ = false;
   GameUIManager* ui = Panels();
   ui->TimerState(false);
-  ui->CloseCurrentPanel([] { Board()->ContinueGame(); }, 0.0f);
+  // The callback runs once per closed panel; the continue is used once.
+  auto granted = std::make_shared<bool>(false);
+  ui->CloseCurrentPanel(
+      [granted] {
+        if (*granted) return;
+        *granted = true;
+        Board()->ContinueGame();
+      },
+      0.0f);
 }
 
 void GameManager::ContinueToGameOver() {
