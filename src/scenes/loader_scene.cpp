@@ -28,16 +28,7 @@ void BuildLoaderScene() {
   background->raycastTarget = false;
 
   // "2048" in bricks, the name, the tag line.
-  static constexpr int kValues[] = {2, 0, 4, 8};
-  static constexpr int kPictures[] = {2, 1024, 4, 8};
-  for (int i = 0; i < 4; ++i) {
-    engine::Image* brick = MakeSpriteImage(canvas, "Brick" + std::to_string(i), std::to_string(kPictures[i]),
-                                           {-150.0f + 100.0f * static_cast<float>(i), 250, 0}, {96, 96});
-    brick->transform().localEulerAngles.z = (i % 2 == 0 ? 6.0f : -6.0f);
-    brick->raycastTarget = false;
-    Bold(MakeText(brick->gameObject(), "Text", std::to_string(kValues[i]), 50, engine::Color::white(), {0, 2, 0},
-                  {90, 90}));
-  }
+  MakeTitleBricks(canvas, 250, 96);
   Bold(MakeText(canvas, "Name", "KESTREL", 100, kTitle, {0, 130, 0}, {620, 130}));
   MakeText(canvas, "Tagline", L("TAGLINE"), 30, kMuted, {0, 55, 0}, {600, 44});
 

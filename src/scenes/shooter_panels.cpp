@@ -144,15 +144,7 @@ HomePanel* BuildHome(GameObject* canvas, PanelTexts& texts, GameManager::SceneRe
 
   // Title: "2048" in bricks over the name.
   GameObject* title = MakeRect(root, "Title", {0, 0, 0}, {0, 0});
-  static constexpr int kTitleValues[] = {2, 0, 4, 8};
-  static constexpr int kTitlePictures[] = {2, 1024, 4, 8};
-  for (int i = 0; i < 4; ++i) {
-    engine::Image* brick = MakeSpriteImage(title, "Brick" + std::to_string(i), std::to_string(kTitlePictures[i]),
-                                           {-135.0f + 90.0f * static_cast<float>(i), 390, 0}, {84, 84});
-    brick->transform().localEulerAngles.z = (i % 2 == 0 ? 6.0f : -6.0f);
-    brick->raycastTarget = false;
-    Bold(Label(brick->gameObject(), "Text", std::to_string(kTitleValues[i]), 44, kWhite, {0, 2, 0}, {80, 80}));
-  }
+  MakeTitleBricks(title, 390, 84);
   Follow(Bold(Label(title, "Name", "KESTREL", 86, kCardText, {0, 290, 0}, {620, 110})), "Tips");
   Follow(Label(title, "Tagline", L("TAGLINE"), 26, kMutedText, {0, 232, 0}, {560, 36}), "Tips");
   home->m_MaxScore = Follow(Bold(Label(title, "Best", "", 30, kAccentText, {0, 190, 0}, {400, 40})), "OverScore");

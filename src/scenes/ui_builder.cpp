@@ -118,6 +118,20 @@ engine::Image* MakeVeil(engine::GameObject* parent, float alpha) {
   return veil;
 }
 
+void MakeTitleBricks(engine::GameObject* parent, float y, float side) {
+  static constexpr int kDigits[] = {2, 0, 4, 8};
+  static constexpr int kPictures[] = {2, 1024, 4, 8};  // the brick each digit sits on
+  constexpr float kTilt = 6.0f;
+  for (int i = 0; i < 4; ++i) {
+    engine::Image* brick = MakeSpriteImage(parent, "Brick" + std::to_string(i), std::to_string(kPictures[i]),
+                                           {(static_cast<float>(i) - 1.5f) * (side + 6.0f), y, 0}, {side, side});
+    brick->transform().localEulerAngles.z = i % 2 == 0 ? kTilt : -kTilt;
+    brick->raycastTarget = false;
+    Bold(MakeText(brick->gameObject(), "Text", std::to_string(kDigits[i]), static_cast<int>(side * 0.52f),
+                  engine::Color::white(), {0, 2, 0}, {side - 4.0f, side - 4.0f}));
+  }
+}
+
 void MakeKeyboardNavigator() {
   // Above the panels, below the launch cover.
   constexpr int kFocusSortOrder = 60;

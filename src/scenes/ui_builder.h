@@ -18,6 +18,7 @@
 //   scenes::MakeIconButton(parent, name, sprite, icon, pos, size, onClick)  a button with an icon
 //   scenes::MakeVeil(parent, alpha)                          a dark full-screen veil that takes the taps
 //   scenes::Bold(text)                                       the text in bold
+//   scenes::MakeTitleBricks(parent, y, side)                 "2048" in four tilted skin bricks, row at y
 //   scenes::MakeKeyboardNavigator()                          Tab / Enter focus for the scene's
 //                                                            buttons, its frame on a canvas of its own
 #pragma once
@@ -65,6 +66,7 @@ engine::Button* MakeIconButton(engine::GameObject* parent, const std::string& na
                                std::function<void()> onClick);
 engine::Image* MakeVeil(engine::GameObject* parent, float alpha);
 engine::Text* Bold(engine::Text* text);
+void MakeTitleBricks(engine::GameObject* parent, float y, float side);
 void MakeKeyboardNavigator();
 
 }  // namespace scenes

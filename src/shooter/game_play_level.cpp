@@ -65,19 +65,7 @@ void GamePlayManager::RefreshLevelInfo() {
   m_BrickNumDic.clear();
   for (int number = kMinBrickNumber; number <= kMaxBrickNumber; number *= 2) m_BrickNumDic[number] = 0;
 
-  if (m_Scene.m_ScoreText) m_Scene.m_ScoreText->SetText("0");
-  if (m_Scene.m_MaxScoreText) m_Scene.m_MaxScoreText->SetText(std::to_string(m_MaxScore));
-  if (m_Scene.m_ContentRoot) m_Scene.m_ContentRoot->transform.localPosition = engine::Vec3::zero();
-  if (m_Scene.m_Next) m_Scene.m_Next->Init(kMiddleColumn, NextValue());
-  playLiHua = false;
-  m_State = GameState::None;
-  MoneyManager::Instance()->Hide();
-  m_CombineTimes = 0;
-  m_CombineOneTimes = 0;
-  m_LasetSelect = -1;
-  hudMission_.clear();
-  hudSeconds_ = -1;
-  RefreshHud();
+  FinishReload();
 }
 
 bool GamePlayManager::checkGameWin() {

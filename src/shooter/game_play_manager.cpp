@@ -105,7 +105,10 @@ void GamePlayManager::RefreshInitInfo() {
     auto it = stored.find(number);
     m_BrickNumDic[number] = it != stored.end() ? it->second : 0;
   }
+  FinishReload();
+}
 
+void GamePlayManager::FinishReload() {
   // Labels, and the root at the descent at once.
   if (m_Scene.m_ScoreText) m_Scene.m_ScoreText->SetText(std::to_string(m_Score));
   if (m_Scene.m_MaxScoreText) m_Scene.m_MaxScoreText->SetText(std::to_string(m_MaxScore));
@@ -121,6 +124,9 @@ void GamePlayManager::RefreshInitInfo() {
   m_CombineTimes = 0;
   m_CombineOneTimes = 0;
   m_LasetSelect = -1;
+  hudMission_.clear();
+  hudSeconds_ = -1;
+  RefreshHud();
 }
 
 void GamePlayManager::Show() {

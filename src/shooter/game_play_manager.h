@@ -216,6 +216,8 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   void OnDestroying() override;
 
  private:
+  // The end of a reload: labels, the root, a fresh preview, no game running.
+  void FinishReload();
   // Per-frame steps.
   void GameCheck();
   void Movement();
