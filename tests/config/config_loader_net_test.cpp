@@ -261,38 +261,43 @@ TEST_F(ConfigLoaderTest, WithoutThePackagedFileEveryFailedAttemptFiresTheFailure
   EXPECT_TRUE(GameConfigHelper::IsRemoteConfigLoaded());
 }
 
-TEST_F(ConfigLoaderTest, AnUnparsableTextFiresTheFailureEventAndEndsLoading) {
-  struct Case {
-    const char* name;
-    std::optional<std::string> served;  // nullopt: the server fails
-    std::optional<std::string> packaged;
+TEST_F(ConfigLoaderTest, AnUnparsableReplyCountsAsAFailedRequest) {
+  const std::vector<std::pair<const char*, std::string>> replies = {
+      {"not JSON", "<html>Sign in to the network</html>"},
+      {"root is an array", "[{\"userLabel\": \"UserA\"}]"},
+      {"without configs", "{\"enableConfigLoader\": false}"},
+      {"no entries", "{\"configs\": []}"},
   };
-  const std::vector<Case> cases = {
-      {"remote not JSON", "<html>Sign in to the network</html>", std::nullopt},
-      {"remote root is an array", "[{\"userLabel\": \"UserA\"}]", std::nullopt},
-      {"remote without configs", "{\"enableConfigLoader\": false}", std::nullopt},
-      {"remote with no entries", "{\"configs\": []}", std::nullopt},
-      {"packaged not JSON", std::nullopt, "{\"configs\": ["},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const auto& [name, reply] : replies) {
+    SCOPED_TRACE(name);
     Shutdown();
-    if (c.served) Serve(*c.served);
-    if (c.packaged) assets_.WriteGameConfig(*c.packaged);
-    StartServer(c.served ? std::vector<std::string>{} : std::vector<std::string>{"--fail", "500"});
+    Serve(reply);
+    StartServer();
     Launch(Url());
-    // The first attempt ends with the failure; only real time bounds the wait for its answer.
-    ASSERT_TRUE(RunUntil(Has("failed")));
-    RunSeconds(7.0);
-    EXPECT_EQ(Kinds(), (std::vector<std::string>{"failed"}));
-    EXPECT_EQ(Loader::Instance()->config, nullptr);
-    EXPECT_EQ(Loader::Instance()->GetConfig()->continueCount, 1);
+    // The failure event, then the packaged configuration, as for a server that did not answer;
+    // the remote attempts go on, quietly.
+    ASSERT_TRUE(RunUntil(Has("first")));
+    RunSeconds(3.0);
+    ASSERT_TRUE(RunUntil([this] { return ConfigRequests().size() >= 2; }));
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"failed", "first"}));
+    ASSERT_NE(Loader::Instance()->config, nullptr);
+    EXPECT_EQ(events_[1].config, Loader::Instance()->config);
     EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
-    // The server logs a request once it has answered it, which can be after the game is done.
-    ASSERT_TRUE(server_->WaitForLine("[config] GET /config", std::chrono::seconds(5)));
-    EXPECT_EQ(ConfigRequests().size(), 1u);
-    EXPECT_FALSE(logs_.Has("Config Loaded!"));
+    EXPECT_TRUE(logs_.Has("use local gameconfig!"));
+    EXPECT_GT(logs_.Count("Parse config error: "), 0);
   }
+}
+
+TEST_F(ConfigLoaderTest, AnUnparsablePackagedFileKeepsTryingTheServer) {
+  assets_.WriteGameConfig("{\"configs\": [");
+  StartServer({"--fail", "500"});
+  Launch(Url());
+  ASSERT_TRUE(RunUntil(Has("failed")));
+  RunSeconds(6.0);
+  ASSERT_TRUE(RunUntil(Has("failed", 2)));
+  EXPECT_EQ(Count("first"), 0);
+  EXPECT_EQ(Loader::Instance()->config, nullptr);
+  EXPECT_GE(ConfigRequests().size(), 2u);
 }
 
 TEST_F(ConfigLoaderTest, WithoutARemoteSubscriberThePackagedEntryIsPublishedAtOnce) {
