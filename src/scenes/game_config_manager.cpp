@@ -7,6 +7,7 @@
 #include "ads/reenter_ad.h"
 #include "config/app_config.h"
 #include "config/config_manager.h"
+#include "config/game_config_helper.h"
 #include "core/global_instance_manager.h"
 #include "engine/core/guarded_call.h"
 #include "engine/core/runtime.h"
@@ -126,6 +127,17 @@ void GameConfigManager::EnterClassicMode(const GameConfig& config) {
 }
 
 void GameConfigManager::onEnterReal2048() { SetMask(false); }
+
+void GameConfigManager::Update() {
+  if (trackingLoginSent_ || !TovarGames::Config::GameConfigHelper::IsRemoteConfigLoaded()) return;
+  const float now = engine::Time::realtimeSinceStartup();
+  if (trackingLoginSince_ < 0.0f) trackingLoginSince_ = now;
+  const tovar::RedEnvelopeManager* envelopes = tovar::RedEnvelopeManager::Instance;
+  const bool waitingForPlayer = envelopes && envelopes->isInit && !envelopes->isLoginSuccess;
+  if (waitingForPlayer && now - trackingLoginSince_ < kTrackingLoginWaitSeconds) return;
+  trackingLoginSent_ = true;
+  DataTrackingManager::Instance()->login();
+}
 
 void GameConfigManager::SetMask(bool visible) {
   if (engine::GameObject* cover = mask.get()) cover->SetActive(visible);

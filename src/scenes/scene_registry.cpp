@@ -10,6 +10,7 @@
 #include "scenes/game_config_manager.h"
 #include "scenes/launch_objects.h"
 #include "scenes/shooter_scene.h"
+#include "tracking/tovar_data_tracker.h"
 
 namespace scenes {
 namespace {
@@ -42,6 +43,7 @@ std::string KnownScenes() {
 
 void Start(const std::string& path) {
   TovarGames::Net::ErrorReport::DoSomething();
+  TovarGames::Tracking::TovarDataTracker::DoSomething();
   engine::SceneManager::LoadSceneNow(path);
   if (path == kShooterScene || path == kClassicScene) BuildLaunchObjects();
 }
