@@ -12,6 +12,8 @@
 //   tracking_test::ReportCapture reports;    an HTTPS report server on loopback that EventReport
 //                                            posts to; keeps the bodies in arrival order
 //     reports.Events(), Logins(), EventNames(), WaitFor(n), WaitForEvent(name, n), Hold(), Release()
+//   tracking_test::LedgerRecords(dataDir)    the devserver's stored event and login records, in
+//                                            the order it received them
 //   tracking_test::ResetTrackingState()      forgets the published configuration, the packaged
 //                                            application configuration, the start event and the
 //                                            debug switch
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "config/app_config.h"
 #include "config/default_game_config.h"
@@ -65,6 +68,34 @@ inline void ResetTrackingState() {
   TovarGames::Config::AppConfig::Reset();
   TovarDataTracker::IsTrackInit = false;
   DebugManager::Instance()->DEBUG = false;
+}
+
+struct LedgerRecord {
+  std::string kind;  // "event" or "login"
+  std::string body;
+  json record;       // the body parsed (null when it is no JSON)
+};
+
+inline std::vector<LedgerRecord> LedgerRecords(const std::string& dataDir) {
+  std::vector<LedgerRecord> records;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((dataDir + "/ledger.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = "SELECT kind, body FROM reports WHERE kind IN ('event', 'login') ORDER BY id";
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        LedgerRecord r;
+        r.kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (const void* blob = sqlite3_column_blob(stmt, 1))
+          r.body.assign(static_cast<const char*>(blob), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
+        r.record = json::parse(r.body, nullptr, false);
+        records.push_back(std::move(r));
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return records;
 }
 
 struct WorldOptions {
