@@ -1,5 +1,6 @@
 #include "scenes/game_config_manager.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -130,11 +131,12 @@ void GameConfigManager::onEnterReal2048() { SetMask(false); }
 
 void GameConfigManager::Update() {
   if (trackingLoginSent_ || !TovarGames::Config::GameConfigHelper::IsRemoteConfigLoaded()) return;
-  const float now = engine::Time::realtimeSinceStartup();
-  if (trackingLoginSince_ < 0.0f) trackingLoginSince_ = now;
+  // A wait on the network: wall-clock time, also in headless runs whose frames run ahead.
+  const auto now = std::chrono::steady_clock::now();
+  if (!trackingLoginSince_) trackingLoginSince_ = now;
   const tovar::RedEnvelopeManager* envelopes = tovar::RedEnvelopeManager::Instance;
   const bool waitingForPlayer = envelopes && envelopes->isInit && !envelopes->isLoginSuccess;
-  if (waitingForPlayer && now - trackingLoginSince_ < kTrackingLoginWaitSeconds) return;
+  if (waitingForPlayer && now - *trackingLoginSince_ < std::chrono::duration<float>(kTrackingLoginWaitSeconds)) return;
   trackingLoginSent_ = true;
   DataTrackingManager::Instance()->login();
 }

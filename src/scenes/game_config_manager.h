@@ -23,7 +23,9 @@
 // The object carries the RedListener handed to the red envelope manager (added when missing).
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "config/game_config.h"
 #include "core/scene_paths.h"
@@ -36,7 +38,7 @@ class GameConfigManager : public TovarGames::Singleton::SingletonComponent<GameC
  public:
   static constexpr const char* kMainSceneName = "main";
   static constexpr const char* kClassicSceneName = kClassicScenePath;
-  // Real seconds the trackers' login waits for the reward server's player id.
+  // Wall-clock seconds the trackers' login waits for the reward server's player id.
   static constexpr float kTrackingLoginWaitSeconds = 10.0f;
 
   GameConfigManager() = default;
@@ -67,7 +69,7 @@ class GameConfigManager : public TovarGames::Singleton::SingletonComponent<GameC
   int SecondsSinceStart() const;
 
   bool trackingLoginSent_ = false;
-  float trackingLoginSince_ = -1.0f;  // real time the remote configuration was first seen
+  std::optional<std::chrono::steady_clock::time_point> trackingLoginSince_;  // remote configuration first seen
 };
 
 }  // namespace NewLogic::Config

@@ -54,7 +54,8 @@ TrackParameters MembersOf(const nlohmann::json& obj, const char* key) {
 
 // The host's event message, either variant; nullopt (logged) when it cannot be used.
 std::optional<NativeEvent> ReadNativeMessage(const std::string& jsonData, bool ios) {
-  const std::string failure = ios ? "IOSrackEvent Error" : "JavaTrackEvent Error";
+  const std::string variant = ios ? "IOSrackEvent" : "JavaTrackEvent";
+  const std::string failure = variant + " Error";
   std::string why;
   const std::optional<nlohmann::json> message = TrackJson::Parse(
       jsonData, {DataTrackingManager::kMaxNativeMessageBytes, DataTrackingManager::kMaxNativeMessageDepth}, &why);
@@ -64,7 +65,7 @@ std::optional<NativeEvent> ReadNativeMessage(const std::string& jsonData, bool i
   }
   const auto name = message->find("eventName");
   if (name == message->end()) {
-    engine::Log::Warning(failure + ": the message has no \"eventName\"; nothing is tracked");
+    engine::Log::Warning(variant + ": the message has no \"eventName\"; nothing is tracked");
     return std::nullopt;
   }
   if (!name->is_string() || name->get<std::string>().empty()) {

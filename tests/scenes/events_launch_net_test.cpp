@@ -14,10 +14,12 @@
 
 #include "config/config_test_env.h"
 #include "support/devserver_process.h"
+#include "support/in_order.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::InOrder;
 using config_test::PackagedAssets;
 using config_test::ReadFile;
 using config_test::WriteFile;
@@ -57,16 +59,6 @@ std::vector<std::string> Operations(const std::filesystem::path& file, const std
     out.push_back(text);
   }
   return out;
-}
-
-bool InOrder(const std::vector<std::string>& items, const std::vector<std::string>& expected) {
-  auto at = items.begin();
-  for (const std::string& item : expected) {
-    at = std::find(at, items.end(), item);
-    if (at == items.end()) return false;
-    ++at;
-  }
-  return true;
 }
 
 TEST(EventsLaunch, AScriptedSessionShowsItsEventsInTheListingAndTheSdkCallsInTheStandIns) {

@@ -188,7 +188,7 @@ TEST_F(HubTest, TheHostsEventMessagesAreReadBoundedAndDroppedWhenUnusable) {
        ""},
       {"NativeTrackEvent", R"({"eventName":"StringParameters","parameters":"position=pos1"})", "StringParameters", {}, {}, ""},
       {"NativeTrackEvent", R"({"parameters":{"position":"pos1"}})", "", {}, {},
-       "JavaTrackEvent Error: the message has no \"eventName\""},
+       "JavaTrackEvent: the message has no \"eventName\""},
       {"NativeTrackEvent", R"({"eventName":42})", "", {}, {}, "JavaTrackEvent Error: \"eventName\" is not a name but 42"},
       {"NativeTrackEvent", R"({"eventName":""})", "", {}, {}, "JavaTrackEvent Error: \"eventName\" is not a name"},
       {"NativeTrackEvent", "eventName=secret-1", "", {}, {}, "JavaTrackEvent Error: not JSON"},

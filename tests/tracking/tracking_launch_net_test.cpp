@@ -18,11 +18,13 @@
 #include "platform/game_utils.h"
 #include "scenes/scene_registry.h"
 #include "support/devserver_process.h"
+#include "support/in_order.h"
 #include "tracking_test_env.h"
 
 namespace tracking_test {
 namespace {
 
+using testing_support::InOrder;
 using TovarGames::Utils::GameUtils;
 
 // The packaged configuration group with the reward server at url and every entry edited.
@@ -47,16 +49,6 @@ std::vector<std::string> EventNames(const std::vector<LedgerRecord>& records) {
   for (const LedgerRecord& r : records)
     if (r.kind == "event") names.push_back(r.record.value("eventName", ""));
   return names;
-}
-
-bool InOrder(const std::vector<std::string>& names, const std::vector<std::string>& expected) {
-  auto at = names.begin();
-  for (const std::string& name : expected) {
-    at = std::find(at, names.end(), name);
-    if (at == names.end()) return false;
-    ++at;
-  }
-  return true;
 }
 
 TEST(TrackingLaunch, NothingIsPostedBeforeTheRemoteConfigurationAndThenEveryRecordArrivesInOrder) {
