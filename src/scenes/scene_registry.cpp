@@ -11,6 +11,7 @@
 #include "scenes/launch_objects.h"
 #include "scenes/loader_scene.h"
 #include "scenes/shooter_scene.h"
+#include "tracking/tovar_data_tracker.h"
 
 namespace scenes {
 namespace {
@@ -44,6 +45,7 @@ std::string KnownScenes() {
 
 void Start(const std::string& path) {
   TovarGames::Net::ErrorReport::DoSomething();
+  TovarGames::Tracking::TovarDataTracker::DoSomething();
   engine::SceneManager::LoadSceneNow(path);
   if (path == kLoaderScene || path == kShooterScene || path == kClassicScene) BuildLaunchObjects();
 }
