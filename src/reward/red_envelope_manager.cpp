@@ -238,7 +238,7 @@ bool RedEnvelopeManager::RouteOneMessage() {
   const std::string text(message.Payload().begin(), message.Payload().end());
   if (Config().debugOn) {
     engine::Log::Info("收到服务器消息" + kind);
-    engine::Log::Info("收到服务器消息" + RedTexts::ForLog(text));
+    engine::Log::Info("收到服务器消息" + engine::LogExcerpt(text, RedTexts::kLoggedCharacters));
   }
   if (text.find(kTipsMarker) != std::string::npos) {
     const std::string afterPrefix = text.substr(RedTexts::FirstCharacters(text, kTipPrefixCharacters).size());
@@ -252,7 +252,7 @@ bool RedEnvelopeManager::RouteOneMessage() {
     if (it != _messagesEventDic.end() && it->second) it->second(*record);
   } catch (const std::exception& e) {
     engine::Log::Error("捕获到消息错误,类型为:" + kind);
-    engine::Log::Error(RedTexts::ForLog(e.what()));
+    engine::Log::Error(engine::LogExcerpt(e.what(), RedTexts::kLoggedCharacters));
     EndCashOutWithoutAnswer(kind);
   }
   return true;

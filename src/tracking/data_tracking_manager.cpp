@@ -56,20 +56,20 @@ TrackParameters MembersOf(const nlohmann::json& obj, const char* key) {
 std::optional<NativeEvent> ReadNativeMessage(const std::string& jsonData, bool ios) {
   const std::string variant = ios ? "IOSrackEvent" : "JavaTrackEvent";
   const std::string failure = variant + " Error";
-  std::string why;
-  const std::optional<nlohmann::json> message = TrackJson::Parse(
-      jsonData, {DataTrackingManager::kMaxNativeMessageBytes, DataTrackingManager::kMaxNativeMessageDepth}, &why);
-  if (!message || !message->is_object()) {
-    engine::Log::Error(failure + ": " + (message ? "not a JSON object" : why));
+  const engine::JsonParse parsed = engine::ParseBoundedJson(jsonData, DataTrackingManager::kMaxNativeMessageBytes,
+                                                             DataTrackingManager::kMaxNativeMessageDepth);
+  if (!parsed.ok() || !parsed.value.is_object()) {
+    engine::Log::Error(failure + ": " + (parsed.ok() ? "not a JSON object" : parsed.error));
     return std::nullopt;
   }
+  const nlohmann::json* message = &parsed.value;
   const auto name = message->find("eventName");
   if (name == message->end()) {
     engine::Log::Warning(variant + ": the message has no \"eventName\"; nothing is tracked");
     return std::nullopt;
   }
   if (!name->is_string() || name->get<std::string>().empty()) {
-    engine::Log::Error(failure + ": \"eventName\" is not a name but " + TrackJson::ForLog(TrackJson::Write(*name)));
+    engine::Log::Error(failure + ": \"eventName\" is not a name but " + engine::LogExcerpt(TrackJson::Write(*name), TrackJson::kLoggedBytes));
     return std::nullopt;
   }
   NativeEvent event{name->get<std::string>(), {}, {}};
@@ -159,21 +159,21 @@ void DataTrackingManager::RegisterTracker(std::shared_ptr<DataTracker> dataTrack
 void DataTrackingManager::trackEvent(const std::string& eventName, const std::optional<TrackParameters>& parameters,
                                      const std::optional<TrackParameters>& atadInfoParameters) {
   const std::string json = parameters ? GameUtils::DictionaryToJson(*parameters) : "";
-  engine::Log::Info("+++++++++++++++++++++trackEvent:" + TrackJson::ForLog(eventName) +
-                    ", jsonParams:" + TrackJson::ForLog(json));
+  engine::Log::Info("+++++++++++++++++++++trackEvent:" + engine::LogExcerpt(eventName, TrackJson::kLoggedBytes) +
+                    ", jsonParams:" + engine::LogExcerpt(json, TrackJson::kLoggedBytes));
   const std::string label = GameUtils::GetUserLabel();
   ForEachTracker([&](DataTracker& tracker) { tracker.trackEvent(eventName, label, parameters, atadInfoParameters); });
 
   AnalyticsSdks* sdks = AnalyticsSdks::Current();
   if (!sdks) return;
-  Guarded("trackEvent " + TrackJson::ForLog(eventName), [&] {
+  Guarded("trackEvent " + engine::LogExcerpt(eventName, TrackJson::kLoggedBytes), [&] {
     if (parameters) sdks->talkingData().OnEvent(eventName, label, *parameters);
     else sdks->talkingData().OnEvent(eventName);
 
     engine::analytics::AdjustEvent adjustEvent(eventName);
     if (parameters)
       for (const auto& [key, value] : *parameters) adjustEvent.AddPartnerParameter(key, value);
-    engine::Log::Info("Adjust track enent" + TrackJson::ForLog(eventName));
+    engine::Log::Info("Adjust track enent" + engine::LogExcerpt(eventName, TrackJson::kLoggedBytes));
     sdks->adjust().TrackEvent(adjustEvent);
 
     if (!_appFlyersKey.empty()) sdks->appsFlyer().SendRichEvent(eventName, parameters.value_or(TrackParameters{}));
@@ -182,7 +182,7 @@ void DataTrackingManager::trackEvent(const std::string& eventName, const std::op
 
 void DataTrackingManager::userSet(const TrackParameters& parameters) {
   const std::string json = GameUtils::DictionaryToJson(parameters);
-  engine::Log::Info("+++++++++++++++++++++userSet, jsonParams:" + TrackJson::ForLog(json));
+  engine::Log::Info("+++++++++++++++++++++userSet, jsonParams:" + engine::LogExcerpt(json, TrackJson::kLoggedBytes));
   ForEachTracker([&](DataTracker& tracker) { tracker.userSet(json); });
 }
 

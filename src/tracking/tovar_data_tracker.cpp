@@ -36,13 +36,13 @@ bool Has(const OrderedParameters& parameters, const std::string& key) {
 
 // Members of the ad network's callback information that the event does not carry yet.
 void CopyAtadInfo(const std::string& callbackInfo, const IGameConfig& config, OrderedParameters& extend) {
-  std::string why;
-  const std::optional<nlohmann::json> info = TrackJson::Parse(
-      callbackInfo, {TovarDataTracker::kMaxAtadInfoBytes, TovarDataTracker::kMaxAtadInfoDepth}, &why);
-  if (!info || !info->is_object()) {
-    engine::Log::Error("Error:" + (info ? std::string("the callback information is not a JSON object") : why));
+  const engine::JsonParse parsed =
+      engine::ParseBoundedJson(callbackInfo, TovarDataTracker::kMaxAtadInfoBytes, TovarDataTracker::kMaxAtadInfoDepth);
+  if (!parsed.ok() || !parsed.value.is_object()) {
+    engine::Log::Error("Error:" + (parsed.ok() ? std::string("the callback information is not a JSON object") : parsed.error));
     return;
   }
+  const nlohmann::json* info = &parsed.value;
   auto copy = [&](const std::string& name) {
     const auto member = info->find(name);
     if (member != info->end() && !Has(extend, name)) extend.emplace_back(name, TrackJson::MemberText(*member));
@@ -159,8 +159,8 @@ void TovarDataTracker::track(const std::string& eventName, const std::optional<T
   if (DebugManager::Instance()->DEBUG) {
     engine::Log::Info("Tovar DataTracker: eventId:" + eventName + ", params:" + json);
   } else {
-    engine::Log::Info("Tovar DataTracker: eventId:" + TrackJson::ForLog(eventName) +
-                      ", params:" + TrackJson::ForLog(data.ExtendParamsJson()));
+    engine::Log::Info("Tovar DataTracker: eventId:" + engine::LogExcerpt(eventName, TrackJson::kLoggedBytes) +
+                      ", params:" + engine::LogExcerpt(data.ExtendParamsJson(), TrackJson::kLoggedBytes));
   }
 }
 

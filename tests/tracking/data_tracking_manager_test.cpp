@@ -194,7 +194,7 @@ TEST_F(HubTest, TheHostsEventMessagesAreReadBoundedAndDroppedWhenUnusable) {
       {"NativeTrackEvent", "eventName=secret-1", "", {}, {}, "JavaTrackEvent Error: not JSON"},
       {"NativeTrackEvent", R"(["eventName","secret-2"])", "", {}, {}, "JavaTrackEvent Error: not a JSON object"},
       {"NativeTrackEvent", R"({"eventName":"Big","parameters":{"p":")" + std::string(16 * 1024, 'x') + "\"}}", "", {}, {},
-       "JavaTrackEvent Error: text of"},
+       "JavaTrackEvent Error: larger than"},
       {"NativeTrackEvent", R"({"eventName":"Deep","parameters":)" + deep + "}", "", {}, {},
        "JavaTrackEvent Error: nested deeper than 8 levels"},
       {"NativeTrackEvent", "", "", {}, {}, ""},

@@ -147,7 +147,7 @@ TEST_F(OwnTrackerTest, AdInformationIsCopiedOnlyWhereTheEventLacksIt) {
        R"({"adsource_price":"own","adsource_index":"2","publisher_revenue":"0.0015","channel":"tt","ecpm_level":"high"})", ""},
       {"switched off", false, info, R"({"adsource_price":"own"})", ""},
       {"no callback information", true, "", R"({"adsource_price":"own"})", ""},
-      {"not JSON", true, "{oops", R"({"adsource_price":"own"})", "Error:not JSON"},
+      {"not JSON", true, "{oops", R"({"adsource_price":"own"})", "Error:not JSON (syntax error at byte 2)"},
       {"not an object", true, "[1,2]", R"({"adsource_price":"own"})", "Error:the callback information is not a JSON object"},
       {"too deep", true, std::string(9, '[') + std::string(9, ']'), R"({"adsource_price":"own"})",
        "Error:nested deeper than 8 levels"},
