@@ -419,12 +419,9 @@ engine::Routine GameManager::FixRedPacketPosition() {
   // The red-envelope canvas draws in screen space here: it needs no camera.
   if (!RedAnchor) co_return;
   RedAnchor->SetActive(Config()->openCashRed);
-  const engine::Vec3 anchor = RedAnchor->transform.position();
-  for (engine::GameObject* button : {GetAd, Getcash}) {
-    if (!button) continue;
-    button->transform.SetPosition(anchor);
-    button->transform.localScale = engine::Vec3::one() * kRedButtonScale;
-  }
+  tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance;
+  if (!red) co_return;
+  const engine::Vec3 anchor = red->PlaceButtonsAt(RedAnchor->transform, kRedButtonScale);
   engine::Log::Info("redAnchor(" + std::to_string(anchor.x) + ", " + std::to_string(anchor.y) + ", " +
                     std::to_string(anchor.z) + ")");
 }

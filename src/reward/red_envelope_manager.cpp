@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "platform/game_plugin.h"
 #include "platform/game_utils.h"
 #include "reward/net/http_request.h"
@@ -180,6 +181,20 @@ void RedEnvelopeManager::Show() {
 void RedEnvelopeManager::Hide() {
   isShow = false;
   ApplyShow();
+}
+
+engine::Vec3 RedEnvelopeManager::PlaceButtonsAt(const engine::Transform& anchor, std::optional<float> scale) {
+  engine::GameObject* canvas = engine::FindWithTag(kRedCanvasTag);
+  if (!canvas) canvas = gameObject();
+  engine::Vec3 placed = anchor.position();
+  for (const char* path : {kGetAdButtonPath, kGetCashButtonPath}) {
+    engine::GameObject* button = canvas->Find(path);
+    if (!button) continue;
+    placed = engine::UI::ScreenAlignedPosition(anchor, button->transform);
+    button->transform.SetPosition(placed);
+    if (scale) button->transform.localScale = engine::Vec3::one() * *scale;
+  }
+  return placed;
 }
 
 void RedEnvelopeManager::RefreshShowGlobalState(bool state) {

@@ -182,14 +182,11 @@ void GamePlayManager::GameHome() {
   if (tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance) red->Hide();
   // A timer of its own: a reload does not cancel it.
   engine::DOLocalMove(gameObject(), transform().localPosition, 0.4f).SetId(kHomeTimer).OnComplete([] {
-    engine::GameObject* redCanvas = engine::FindWithTag("RedCanvas");
-    GameManager* flow = GameManager::Instance();
-    if (redCanvas && flow && flow->HomeRedAnchor) {
-      const engine::Vec3 anchor = flow->HomeRedAnchor->transform.position();
-      for (const char* path : {"RedPacket/Parent/GetAD", "RedPacket/Parent/GetCash"})
-        if (engine::GameObject* button = redCanvas->Find(path)) button->transform.SetPosition(anchor);
-    }
-    if (tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance) red->Show();
+    tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance;
+    if (!red) return;
+    if (GameManager* flow = GameManager::Instance(); flow && flow->HomeRedAnchor)
+      red->PlaceButtonsAt(flow->HomeRedAnchor->transform);
+    red->Show();
   });
 }
 

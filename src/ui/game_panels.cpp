@@ -135,9 +135,7 @@ engine::Routine HomePanel::MoveRedButtonsHome() {
   // The scene's flow controller, if it has one (none is made for this).
   const GameManager* flow = engine::FindObjectOfType<GameManager>();
   if (!red || !flow || !flow->HomeRedAnchor) co_return;
-  const engine::Vec3 anchor = flow->HomeRedAnchor->transform.position();
-  for (const char* path : {"Parent/GetAD", "Parent/GetCash"})
-    if (engine::GameObject* button = red->gameObject()->Find(path)) button->transform.SetPosition(anchor);
+  red->PlaceButtonsAt(flow->HomeRedAnchor->transform);
 }
 
 void HomePanel::Update() {
