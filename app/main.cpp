@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/analytics/desktop_analytics.h"
 #include "engine/composite/engine.h"
 #include "engine/core/screen_size.h"
 #include "engine/host/desktop_host.h"
@@ -121,8 +122,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The desktop stand-in for the phone's host application (bridge, notifications, focus).
+  // The desktop stand-in for the phone's host application (bridge, notifications, focus), and
+  // the outside analytics SDKs beside it (the host's RangersAppLog class among them).
   engine::DesktopHost host(eng.runtime());
+  engine::analytics::DesktopAnalytics analytics({.dataDir = opt.dataDir, .bridge = &host.bridge()});
 
   scenes::RegisterAll();
   const std::string first = opt.scene.empty() ? scenes::DefaultScene() : opt.scene;
@@ -141,7 +144,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     player = std::make_unique<engine::InputScriptPlayer>(
-        eng.runtime(), std::move(*script), [&eng](const std::string& file) { eng.renderer().RequestScreenshot(file); });
+        eng.runtime(), std::move(*script), [&eng](const std::string& file) { eng.renderer().RequestScreenshot(file); },
+        [&host](const engine::ScriptEvent& message) {
+          host.bridge().SendMessageToGame(message.target, message.method, message.text);
+        });
   }
 
   if (opt.headless) {
@@ -150,6 +156,10 @@ int main(int argc, char** argv) {
     eng.RunWindowed(opt.frames, opt.seconds);
   }
 
-  if (!opt.screenshot.empty() && !eng.renderer().SavePNG(opt.screenshot)) return 1;
-  return 0;
+  const bool saved = opt.screenshot.empty() || eng.renderer().SavePNG(opt.screenshot);
+  // The scene objects go while the host and the analytics stand-ins still serve them, so the
+  // calls they make on their way out (the trackers' pause) are kept.
+  player.reset();
+  eng.runtime().DestroyAllObjects();
+  return saved ? 0 : 1;
 }

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/ads/bounded_json.h"
+#include "engine/json/bounded_json.h"
 #include "engine/log/log.h"
 
 namespace engine {
 namespace {
 
-constexpr JsonLimits kSettingsLimits{16 * 1024, 8};
+constexpr std::size_t kSettingsMaxBytes = 16 * 1024;
+constexpr int kSettingsMaxDepth = 8;
 
 void Warn(std::string_view key, std::string_view expected) {
   Log::Warning("Ad network settings: \"" + std::string(key) + "\" must be " + std::string(expected) +
@@ -82,13 +83,12 @@ AdNetworkSettings AdNetworkSettings::FromJson(const nlohmann::json& obj) {
 }
 
 AdNetworkSettings AdNetworkSettings::FromText(std::string_view text) {
-  std::string why;
-  std::optional<nlohmann::json> obj = ParseBoundedJson(text, kSettingsLimits, &why);
-  if (!obj) {
-    Log::Warning("Ad network settings refused (" + why + "); the defaults are used");
+  const JsonParse parsed = ParseBoundedJson(text, kSettingsMaxBytes, kSettingsMaxDepth);
+  if (!parsed.ok()) {
+    Log::Warning("Ad network settings refused (" + parsed.error + "); the defaults are used");
     return {};
   }
-  return FromJson(*obj);
+  return FromJson(parsed.value);
 }
 
 nlohmann::json AdNetworkSettings::ToJson() const {

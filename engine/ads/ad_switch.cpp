@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "engine/ads/bounded_json.h"
+#include "engine/json/bounded_json.h"
 
 namespace engine {
 namespace {
 
-constexpr JsonLimits kSwitchLimits{AdSwitch::kMaxBytes, 4};
+constexpr int kSwitchMaxDepth = 4;
 
 }  // namespace
 
@@ -38,9 +38,10 @@ std::optional<AdSwitch> AdSwitch::Parse(std::string_view text, const AdSwitch& b
     if (why) *why = std::move(reason);
     return std::nullopt;
   };
-  std::optional<nlohmann::json> obj = ParseBoundedJson(text, kSwitchLimits, why);
-  if (!obj) return std::nullopt;
-  if (!obj->is_object()) return refuse("not a JSON object");
+  const JsonParse parsed = ParseBoundedJson(text, AdSwitch::kMaxBytes, kSwitchMaxDepth);
+  if (!parsed.ok()) return refuse(parsed.error);
+  if (!parsed.value.is_object()) return refuse("not a JSON object");
+  const nlohmann::json* obj = &parsed.value;
   AdSwitch result = base;
   if (const auto it = obj->find("fill"); it != obj->end()) {
     const std::optional<AdFill> fill = it->is_string() ? ParseFill(it->get<std::string>()) : std::nullopt;

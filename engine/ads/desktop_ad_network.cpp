@@ -318,9 +318,8 @@ void DesktopAdNetwork::FinishLoad(const Key& key, std::uint64_t generation, Outc
     }
   }
   if (deliver) {
-    // Plain references rather than a structured binding: clang 14 cannot capture a binding.
-    const auto& format = key.first;
-    const auto& unitId = key.second;
+    const AdFormat format = key.first;
+    const std::string& unitId = key.second;
     if (outcome.filled) {
       Log::Info("Ad network: " + Describe(format, unitId) + " filled after " + std::to_string(outcome.latencyMs) +
                 " ms");

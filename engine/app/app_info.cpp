@@ -1,6 +1,9 @@
 #include "engine/app/app_info.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -150,6 +153,28 @@ std::string operatingSystem() {
   std::string versionId = OsReleaseField(content.str(), "VERSION_ID");
   if (!name.empty()) text += " (" + (versionId.empty() ? name : name + " " + versionId) + ")";
   return text;
+}
+
+NetworkReachability internetReachability() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+  bool up = false;
+  for (const ifaddrs* entry = list; entry && !up; entry = entry->ifa_next) {
+    const unsigned flags = entry->ifa_flags;
+    const bool hasAddress = entry->ifa_addr && (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
+    up = hasAddress && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+  }
+  freeifaddrs(list);
+  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+const char* NetworkReachabilityName(NetworkReachability reachability) {
+  switch (reachability) {
+    case NetworkReachability::NotReachable: return "NotReachable";
+    case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
+    case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+  }
+  return "NotReachable";
 }
 
 const std::string& persistentDataPath() {

@@ -1,6 +1,10 @@
 #include "engine/host/host_bridge.h"
 
 #include <exception>
+#include <utility>
+
+#include "engine/host/host_messages.h"
+#include "engine/threads/main_thread_dispatcher.h"
 
 namespace engine {
 namespace {
@@ -100,6 +104,10 @@ HostObject HostBridge::GetInstance(const std::string& className) const {
   auto cls = Find(className);
   if (cls->methods.empty()) throw HostError("no static method getInstance in " + className);
   return HostObject(cls);
+}
+
+void HostBridge::SendMessageToGame(const std::string& objectName, const std::string& method, std::string text) const {
+  MainThreadDispatcher::Post([objectName, method, text = std::move(text)] { DeliverHostMessage(objectName, method, text); });
 }
 
 HostObject HostBridge::CurrentActivity() const {

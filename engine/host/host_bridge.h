@@ -14,6 +14,8 @@
 //   bridge.GetInstance(class).Call(method, args)             "getInstance", then an instance method
 //   bridge.CurrentActivity().Call(method, args)              the host activity's methods
 //   HostArgText(args, i), HostArgProxy(args, i)              argument access for host methods
+//   bridge.SendMessageToGame(object, method, text)          the host's message to a scene object,
+//                                                            from any thread (host_messages.h)
 //
 //   class Listener : public engine::HostProxy { ... Invoke(method, args) ... };
 //   a proxy is handed to the host as an argument; the host calls Invoke("onForeground", {}).
@@ -93,6 +95,9 @@ class HostBridge {
                          const HostArgs& args = {}) const;
   HostObject GetInstance(const std::string& className) const;
   HostObject CurrentActivity() const;
+  // Delivered on the main thread at the start of the next frame; dropped with a warning when
+  // no game runs.
+  void SendMessageToGame(const std::string& objectName, const std::string& method, std::string text) const;
 
  private:
   std::shared_ptr<HostClass> Class(const std::string& className);

@@ -19,6 +19,9 @@ Key KeyFromName(std::string_view name) {
   if (n == "space") return Key::Space;
   if (n == "return" || n == "enter") return Key::Return;
   if (n == "backspace") return Key::Backspace;
+  if (n == "enter") return Key::Return;
+  if (n == "tab") return Key::Tab;
+  if (n == "f11") return Key::F11;
   if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
   return Key::None;
 }

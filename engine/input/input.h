@@ -37,12 +37,13 @@ struct Touch {
 };
 
 enum class Key {
-  None, Left, Right, Up, Down, Escape, Space, Return, Backspace,
+  None, Left, Right, Up, Down, Escape, Space, Return, Backspace, Tab, F11,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Count
 };
 
-// "left", "right", "up", "down", "escape", "space", "return" (or "enter"), "backspace" or a single letter.
+// "left", "right", "up", "down", "escape", "space", "return" (or "enter"), "backspace", "tab",
+// "f11" or a single letter.
 Key KeyFromName(std::string_view name);
 
 // Cancel ends a press without a release (focus lost): touch phase Canceled.

@@ -67,9 +67,20 @@ std::string ParseLine(std::string_view line, ScriptEvent& ev) {
     ev.file = std::string(rest);
     return {};
   }
-  if (cmd == "quit") {
-    if (tok.size() != 2) return "quit takes no arguments";
-    ev.kind = ScriptEvent::Kind::Quit;
+  if (cmd == "quit" || cmd == "background" || cmd == "foreground") {
+    if (tok.size() != 2) return std::string(cmd) + " takes no arguments";
+    ev.kind = cmd == "quit" ? ScriptEvent::Kind::Quit
+                            : (cmd == "background" ? ScriptEvent::Kind::Background : ScriptEvent::Kind::Foreground);
+    return {};
+  }
+  if (cmd == "host") {
+    if (tok.size() < 4) return "expected host OBJECT METHOD TEXT";
+    // The text is the rest of the line after the method.
+    const std::string_view method = tok[3];
+    ev.kind = ScriptEvent::Kind::HostMessage;
+    ev.target = std::string(tok[2]);
+    ev.method = std::string(method);
+    ev.text = std::string(Trim(line.substr(static_cast<std::size_t>(method.data() + method.size() - line.data()))));
     return {};
   }
   return "unknown command '" + LogExcerpt(cmd) + "'";
@@ -113,8 +124,12 @@ std::optional<InputScript> InputScript::Load(const std::string& path) {
 }
 
 InputScriptPlayer::InputScriptPlayer(Runtime& runtime, InputScript script,
-                                     std::function<void(const std::string&)> onScreenshot)
-    : runtime_(runtime), script_(std::move(script)), onScreenshot_(std::move(onScreenshot)) {
+                                     std::function<void(const std::string&)> onScreenshot,
+                                     HostMessageHandler onHostMessage)
+    : runtime_(runtime),
+      script_(std::move(script)),
+      onScreenshot_(std::move(onScreenshot)),
+      onHostMessage_(std::move(onHostMessage)) {
   // After the backend's own event pump, before sampling.
   hook_ = runtime_.AddHook(Phase::Input, [this] { Feed(); }, 100);
 }
@@ -149,6 +164,19 @@ void InputScriptPlayer::Feed() {
         break;
       case ScriptEvent::Kind::Quit:
         runtime_.RequestQuit();
+        break;
+      // The order a phone reports them in.
+      case ScriptEvent::Kind::Background:
+        runtime_.NotifyFocus(false);
+        runtime_.NotifyPause(true);
+        break;
+      case ScriptEvent::Kind::Foreground:
+        runtime_.NotifyPause(false);
+        runtime_.NotifyFocus(true);
+        break;
+      case ScriptEvent::Kind::HostMessage:
+        if (onHostMessage_) onHostMessage_(ev);
+        else Log::Warning("input script: a host message at " + std::to_string(ev.time) + " s, but no host; skipped");
         break;
     }
   }

@@ -4,6 +4,12 @@
 //   TIME key NAME                                 pressed and released
 //   TIME screenshot FILE                          calls the screenshot handler
 //   TIME quit                                     ends the run
+//   TIME background | TIME foreground             the application loses focus and is paused /
+//                                                 is resumed and regains focus, as a phone app
+//                                                 sent to the background and brought back
+//   TIME host OBJECT METHOD TEXT                  the host application's message to a scene
+//                                                 object (TEXT: the rest of the line), handed to
+//                                                 the player's host-message handler
 // TIME is game time in seconds since start (unscaled, so a time scale of 0 does not stall a
 // script); an event is fed in the frame that reaches its time. X, Y are viewport coordinates
 // 0..1 from the bottom left, turned into screen pixels. '#' starts a comment. Bad lines are
@@ -25,13 +31,16 @@ namespace engine {
 class Runtime;
 
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Key, Screenshot, Quit };
+  enum class Kind { Down, Move, Up, Key, Screenshot, Quit, Background, Foreground, HostMessage };
   double time = 0.0;
   Kind kind = Kind::Move;
   float x = 0.0f;
   float y = 0.0f;
   Key key = Key::None;
   std::string file;
+  std::string target;  // host message: object name, method name and text
+  std::string method;
+  std::string text;
 };
 
 struct InputScript {
@@ -42,7 +51,10 @@ struct InputScript {
 
 class InputScriptPlayer {
  public:
-  InputScriptPlayer(Runtime& runtime, InputScript script, std::function<void(const std::string&)> onScreenshot);
+  using HostMessageHandler = std::function<void(const ScriptEvent&)>;
+  // Without a host-message handler, host lines are logged as a warning and skipped.
+  InputScriptPlayer(Runtime& runtime, InputScript script, std::function<void(const std::string&)> onScreenshot,
+                    HostMessageHandler onHostMessage = {});
   ~InputScriptPlayer();
   InputScriptPlayer(const InputScriptPlayer&) = delete;
   InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
@@ -53,6 +65,7 @@ class InputScriptPlayer {
   Runtime& runtime_;
   InputScript script_;
   std::function<void(const std::string&)> onScreenshot_;
+  HostMessageHandler onHostMessage_;
   std::size_t next_ = 0;
   int hook_ = 0;
 };

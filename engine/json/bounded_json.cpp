@@ -1,6 +1,9 @@
 #include "engine/json/bounded_json.h"
 
+#include <cstdint>
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -43,6 +46,30 @@ JsonParse ParseBoundedJson(std::string_view text, std::size_t maxBytes, int maxD
     out.error = "not JSON";
   }
   return out;
+}
+
+bool JsonDeeperThan(const nlohmann::json& value, int maxDepth) {
+  std::vector<std::pair<const nlohmann::json*, int>> open{{&value, 0}};
+  while (!open.empty()) {
+    const auto [node, depth] = open.back();
+    open.pop_back();
+    if (!node->is_structured()) continue;
+    if (depth + 1 > maxDepth) return true;
+    for (const nlohmann::json& child : *node) open.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
+std::optional<long long> JsonIntegerIn(const nlohmann::json& value, long long lo, long long hi) {
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<std::uint64_t>();
+    if (hi >= 0 && u <= static_cast<std::uint64_t>(hi) && static_cast<long long>(u) >= lo)
+      return static_cast<long long>(u);
+  } else if (value.is_number_integer()) {
+    const auto v = value.get<long long>();
+    if (v >= lo && v <= hi) return v;
+  }
+  return std::nullopt;
 }
 
 }  // namespace engine

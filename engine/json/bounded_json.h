@@ -16,12 +16,19 @@
 //   if (!r.ok()) Log::Warning("Config: the reply is refused: " + r.error);
 //   else Use(r.value);
 //
+// Helpers for trees already read:
+//   engine::JsonDeeperThan(value, maxDepth)   whether a tree nests deeper than maxDepth (iterative:
+//                                       safe on any depth); depth counts containers, "{}" is 1
+//   engine::JsonIntegerIn(value, lo, hi)      the value when it is an integer in [lo, hi] (signed
+//                                       or unsigned in the JSON), else nullopt
+//
 // r.error is one of "empty", "larger than N bytes (M bytes)", "nested deeper than 64 levels",
 // "not JSON (syntax error at byte N)". Each caller names its own size limit (a constant beside
 // the code that reads that input); the depth limit is kJsonMaxDepth for every use.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,5 +47,7 @@ struct JsonParse {
 };
 
 JsonParse ParseBoundedJson(std::string_view text, std::size_t maxBytes, int maxDepth = kJsonMaxDepth);
+bool JsonDeeperThan(const nlohmann::json& value, int maxDepth);
+std::optional<long long> JsonIntegerIn(const nlohmann::json& value, long long lo, long long hi);
 
 }  // namespace engine

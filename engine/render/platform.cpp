@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/log/log.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -24,6 +26,8 @@ Key KeyFromSdl(SDL_Keycode k) {
     case SDLK_RETURN: return Key::Return;
     case SDLK_KP_ENTER: return Key::Return;
     case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_F11: return Key::F11;
     default: break;
   }
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
@@ -105,6 +109,8 @@ void Platform::Pump() {
         if (e.key.repeat == 0) {
           Key k = KeyFromSdl(e.key.keysym.sym);
           if (k != Key::None) input.QueueKey(k, e.type == SDL_KEYDOWN);
+          // F11 switches the window between a window and the whole screen (the game stays letterboxed).
+          if (k == Key::F11 && e.type == SDL_KEYDOWN) ToggleFullscreen();
         }
         break;
       case SDL_TEXTINPUT:
@@ -114,6 +120,14 @@ void Platform::Pump() {
         break;
     }
   }
+}
+
+void Platform::ToggleFullscreen() {
+  SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
+  if (!window) return;
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warning(std::string("Fullscreen could not be switched: ") + SDL_GetError());
 }
 
 FramePacer::FramePacer() : last_(std::chrono::steady_clock::now()), next_(last_) {}

@@ -5,7 +5,7 @@
 //     window close -> Application::Quit, focus gained/lost -> Runtime::NotifyFocus,
 //     minimise / restore -> Runtime::NotifyPause(true / false), resize -> Renderer::Resize and
 //     Runtime::SetScreenSize, exposed -> Renderer::Expose, render targets or device lost ->
-//     Renderer::Invalidate
+//     Renderer::Invalidate, F11 -> ToggleFullscreen() (the key is queued too)
 //   engine::FramePacer pacer;  float dt = pacer.Wait(Application::targetFrameRate());
 //     sleeps so frames are at most targetFps per second (no cap when <= 0) and returns the
 //     real time since the previous Wait, seconds (capped at 0.25)
@@ -26,6 +26,7 @@ class Platform {
   Platform& operator=(const Platform&) = delete;
 
   void Pump();  // handles pending SDL events (the Input hook calls it)
+  void ToggleFullscreen();  // the window fills the screen, or becomes a window again
 
  private:
   Runtime& runtime_;

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/runtime.h"
@@ -48,8 +49,12 @@ void Canvas::RefreshRect() {
 float CanvasScaler::ScaleFactorFor(int screenWidth, int screenHeight) const {
   if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
     return 1.0f;
-  float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
-  float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+  const float byWidth = static_cast<float>(screenWidth) / referenceResolution.x;
+  const float byHeight = static_cast<float>(screenHeight) / referenceResolution.y;
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+  if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(byWidth, byHeight);
+  float logWidth = std::log2(byWidth);
+  float logHeight = std::log2(byHeight);
   float match = Mathf::Clamp01(matchWidthOrHeight);
   return std::exp2(Mathf::Lerp(logWidth, logHeight, match));
 }

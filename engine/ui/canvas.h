@@ -12,6 +12,9 @@
 //   canvas->size()                  canvas size in units (screen / scaleFactor); also kept in sizeDelta
 //   canvas->isRootCanvas()          no Canvas above it
 //   CanvasScaler::referenceResolution (e.g. 640 x 1136), matchWidthOrHeight 0 (width) .. 1 (height)
+//   CanvasScaler::screenMatchMode   MatchWidthOrHeight (the blend above), Expand (the whole reference
+//                                   fits: any window shape shows all of it, the canvas grows in the
+//                                   other direction) or Shrink (the reference covers the screen)
 //   scaler->ScaleFactorFor(screenW, screenH)
 #pragma once
 
@@ -34,8 +37,11 @@ class Canvas final : public Behaviour<Canvas> {
   void LateUpdate() override { RefreshRect(); }
 };
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
 class CanvasScaler final : public Behaviour<CanvasScaler> {
  public:
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   Vec2 referenceResolution{800.0f, 600.0f};  // design size in canvas units
   float matchWidthOrHeight = 0.0f;           // 0 = fit width, 1 = fit height (log blend between)
 

@@ -6,7 +6,7 @@
 #include "ads/reenter_ad.h"
 #include "ads/splash_application_state_listener.h"
 #include "config/game_config_helper.h"
-#include "engine/ads/bounded_json.h"
+#include "engine/json/bounded_json.h"
 #include "engine/core/guarded_call.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
@@ -61,15 +61,13 @@ void AdManager::SetPreSplashAction(std::function<void(const std::string&)> actio
 std::optional<AdConfig> AdManager::LoadPlayerPrefsConfig() const {
   const std::string text = engine::PlayerPrefs::GetString(SAVE_CONFIG_NAME, "");
   if (text.empty()) return std::nullopt;
-  std::string why;
-  const std::optional<nlohmann::json> obj =
-      engine::ParseBoundedJson(text, {kMaxStoredConfigBytes, AdConfig::kMaxDepth}, &why);
-  if (!obj || !obj->is_object()) {
-    engine::Log::Error(std::string("解析本地广告配置出错") + (obj ? "not a JSON object" : why));
+  const engine::JsonParse parsed = engine::ParseBoundedJson(text, kMaxStoredConfigBytes, AdConfig::kMaxDepth);
+  if (!parsed.ok() || !parsed.value.is_object()) {
+    engine::Log::Error(std::string("解析本地广告配置出错") + (parsed.ok() ? "not a JSON object" : parsed.error));
     return std::nullopt;
   }
   AdConfig config;
-  config.FromJson(*obj);
+  config.FromJson(parsed.value);
   return config;
 }
 

@@ -1,13 +1,14 @@
 #include "ads/debug_ad_adapter.h"
 
 #include "engine/log/log.h"
-#include "tracking/data_tracking_manager.h"
+#include "tracking/tovar_data_tracker.h"
 
 namespace TovarGames::ad {
 namespace {
 
+// An own-tracker event: the hub's outside SDKs do not get it.
 void Track(const char* eventName) {
-  if (auto* hub = TovarGames::Tracking::DataTrackingManager::Instance()) hub->trackEvent(eventName);
+  if (auto* own = TovarGames::Tracking::TovarDataTracker::instance) own->trackEvent(eventName, "", std::nullopt, std::nullopt);
 }
 
 }  // namespace

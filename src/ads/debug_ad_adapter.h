@@ -7,7 +7,8 @@
 //   "DebugInterstitial", onClose(interstitialID); the others only log ("preload debug reward
 //   ad!", "preload debug interstitial ad!", "hide debug banner!", "show debug banner!",
 //   "show debug native", "hide debug native", "show debug splash").
-// The two events go through the tracking hub, which hands them to the own tracker.
+// The two events are the own tracker's (TovarDataTracker), sent when its configuration switch
+// allows; the hub and its outside SDKs do not see them.
 #pragma once
 
 #include "ads/i_ad_adapter.h"

@@ -99,12 +99,8 @@ engine::Routine TileStyleHolder::PlaceRedButtons() {
   engine::GameObject* red = RedCanvasObject(redCanvas.get());
   if (!anchor || !red) co_return;
   const engine::Vec3 position = anchor->transform.position();
-  for (const char* path : {kGetAdButton, kGetCashButton}) {
-    if (engine::GameObject* button = red->Find(path)) {
-      button->transform.SetPosition(engine::UI::ScreenAlignedPosition(anchor->transform, button->transform));
-      button->transform.localScale = engine::Vec3::one() * kRedButtonScale;
-    }
-  }
+  if (tovar::RedEnvelopeManager* envelopes = tovar::RedEnvelopeManager::Instance)
+    envelopes->PlaceButtonsAt(anchor->transform, kRedButtonScale);
   engine::Log::Info("redAnchor" + FormatPosition(position));
 }
 

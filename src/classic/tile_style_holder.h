@@ -48,8 +48,6 @@ struct TileStyle {
 class TileStyleHolder : public engine::Behaviour<TileStyleHolder>, public tovar::RedPacketListener {
  public:
   static constexpr const char* kAnchorPath = "MainPanel/GameFieldParent/RedPacketAnchor";
-  static constexpr const char* kGetAdButton = "RedPacket/Parent/GetAD";
-  static constexpr const char* kGetCashButton = "RedPacket/Parent/GetCash";
   static constexpr float kPadRatio = 1.4f;          // height / width at or below: a tablet-like screen
   static constexpr float kRedCanvasWidth = 916.0f;  // red canvas reference width on phones
   static constexpr float kAnchorDelay = 0.01f;      // seconds before the envelope buttons move

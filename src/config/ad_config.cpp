@@ -1,6 +1,6 @@
 #include "config/ad_config.h"
 
-#include "engine/ads/bounded_json.h"
+#include "engine/json/bounded_json.h"
 #include "engine/log/log.h"
 
 namespace TovarGames::Config {

@@ -15,8 +15,9 @@
 // The sequence (StartLoad): attempts with the packaged fallback every 5 s of game time until a
 // text is there; the first-stage event; then, if the text was not the remote one, remote-only
 // attempts every 1 s until it is; GameConfigHelper publishes the entry just before the
-// remote-stage event (after it, when the first attempt reached the server). An unparsable text
-// fires the failure event and ends the sequence. When the group asks for it (enableConfigLoader)
+// remote-stage event (after it, when the first attempt reached the server). A text that does
+// not parse fires the failure event and counts as a failed attempt: the packaged text stands in
+// (first stage) and the attempts go on. When the group asks for it (enableConfigLoader)
 // and an outside source was given, the source's text replaces the group if it parses; the wait
 // for the source is bounded by configLoaderTimeout. Everything runs in routines of the host on
 // the main thread; destroying the host stops loading. The stored "userLabel" is the chosen
@@ -96,7 +97,6 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     engine::Log::Info("Start Load Config!");
     while (!configLoaded) {
       co_await loadConfig(true);
-      if (aborted_) co_return;
       if (!configLoaded) co_await engine::Seconds(5.0f);
     }
     engine::Log::Info("Config Loaded!");
@@ -116,7 +116,6 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     engine::Log::Info("Start Load Remote Config!");
     while (onRemoteConfigLoadedEvent.HasSubscribers() && !remoteLoaded) {
       co_await loadConfig(false);
-      if (aborted_) co_return;
       if (!remoteLoaded) co_await engine::Seconds(1.0f);
     }
     engine::Log::Info("Remote Config Loaded!");
@@ -124,7 +123,9 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     if (onRemoteConfigLoadedEvent.HasSubscribers() && config) onRemoteConfigLoadedEvent.Invoke(config);
   }
 
-  // One attempt: the remote text, else (readLocal) the packaged one; then ParseConfig.
+  // One attempt: the remote text, else (readLocal) the packaged one; then ParseConfig. A remote
+  // text that does not parse counts as a failed request: the packaged text is used instead
+  // (first stage), or the attempt is retried (second stage).
   engine::Routine loadConfig(bool readLocal) {
     const char* readLocalText = readLocal ? "True" : "False";
     engine::Log::Info(std::string("Load Config. ReadLocal=") + readLocalText);
@@ -136,34 +137,42 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     const PendingRequest* request = pending.get();
     co_await engine::Until([request] { return request->Done(); });
     const engine::HttpResponse response = pending->Response();
-    const std::string error = RequestError(response);
+    std::string error = RequestError(response);
 
     if (error.empty() && !response.body.empty()) {
-      configLoaded = true;
-      remoteLoaded = true;
-      text = response.body;
-    } else {
-      engine::Log::Info("error:" + error);
-      engine::Log::Info("text:" + response.body);
-      engine::Log::Error(error + ", readLocal:" + readLocalText);
-      if (!readLocal) {
-        co_await engine::NextFrame();
-      } else {
-        text = loadLocalGameConfig();
-        if (!text.empty()) {
-          configLoaded = true;
-          engine::Log::Info("use local gameconfig!");
-        } else {
-          engine::Log::Error("load config fail!" + error);
-          configLoaded = false;
-          onFail();
-          co_await engine::NextFrame();
-        }
+      engine::Log::Info(response.body.size() > kLoggedTextLimit
+                            ? response.body.substr(0, kLoggedTextLimit) + "... (" +
+                                  std::to_string(response.body.size()) + " bytes)"
+                            : response.body);
+      co_await ParseConfig(response.body, readLocal);
+      if (parsed_) {
+        configLoaded = true;
+        remoteLoaded = true;
+        co_return;
       }
+      error = "the configuration reply did not parse";
     }
-
-    engine::Log::Info(text);
-    co_await ParseConfig(std::move(text));
+    engine::Log::Info("error:" + error);
+    engine::Log::Info("text:" + std::string(response.body.substr(0, kLoggedTextLimit)));
+    engine::Log::Error(error + ", readLocal:" + readLocalText);
+    if (!readLocal) {
+      co_await engine::NextFrame();
+      co_return;
+    }
+    text = loadLocalGameConfig();
+    if (!text.empty()) {
+      engine::Log::Info("use local gameconfig!");
+      engine::Log::Info(text);
+      // The packaged text is part of the game: when it does not parse, the next attempt asks
+      // the server again.
+      co_await ParseConfig(std::move(text), true);
+      configLoaded = parsed_;
+      co_return;
+    }
+    engine::Log::Error("load config fail!" + error);
+    configLoaded = false;
+    onFail();
+    co_await engine::NextFrame();
   }
 
   // A request in flight; completed on a worker thread.
@@ -207,15 +216,17 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
   // The packaged configuration text, "" when missing (read once, shared with the ad fallback).
   std::string loadLocalGameConfig() const { return GameConfigHelper::GetLocalAdConfigJson(); }
 
-  // Parses text as a group, consults the outside source, chooses and stores the entry.
-  engine::Routine ParseConfig(std::string text) {
+  // Parses text as a group, consults the outside source, chooses and stores the entry; parsed_
+  // tells whether it did. A text that does not parse fires the failure event when reportFailure
+  // (the first stage: the remote stage retries quietly, as for a failed request).
+  engine::Routine ParseConfig(std::string text, bool reportFailure = true) {
+    parsed_ = false;
     if (text.empty()) co_return;
     std::string error;
     std::optional<GameConfigGroup<T>> group = GameConfigGroup<T>::Parse(text, error);
     if (!group) {
       engine::Log::Error("Parse config error: " + error);
-      onFail();
-      aborted_ = true;
+      if (reportFailure) onFail();
       co_return;
     }
     _configGroup = std::move(*group);
@@ -246,6 +257,7 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     config = _configGroup.GetConfigByLabel(label);
     engine::PlayerPrefs::SetString(TovarGames::Utils::GameUtils::UserLabelKey, config->getUserLabel());
     engine::Log::Info("UserLabel:" + config->getUserLabel());
+    parsed_ = true;
   }
 
   // Fires the failure event when anyone listens.
@@ -273,8 +285,9 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     engine::Log::Error(std::string("thirdparty config loader failed: ") + (e ? e->what() : "unknown exception"));
   }
 
+  static constexpr std::size_t kLoggedTextLimit = 512;  // the log keeps this much of a reply
   bool started_ = false;
-  bool aborted_ = false;  // a text did not parse: the sequence ends
+  bool parsed_ = false;  // the last ParseConfig chose an entry
 };
 
 }  // namespace TovarGames::Config

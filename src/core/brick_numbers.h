@@ -10,6 +10,7 @@
 //                        2048, 4096, 8192: the big numbers, each with a milestone message, a
 //                        counter of bricks formed and a hard-mode speed-up step; the last is the
 //                        largest brick
+//   IsBrickNumber(n)     n is one of them
 #pragma once
 
 #include <bit>
@@ -22,3 +23,7 @@ inline constexpr int kBrickNumberCount = std::bit_width(static_cast<unsigned>(kM
 inline constexpr int kFirstBigNumber = 2048;
 inline constexpr int kSecondBigNumber = 4096;
 inline constexpr int kLastBigNumber = kMaxBrickNumber;
+
+constexpr bool IsBrickNumber(int n) {
+  return n >= kMinBrickNumber && n <= kMaxBrickNumber && std::has_single_bit(static_cast<unsigned>(n));
+}

@@ -1,6 +1,7 @@
 #include "feedback/audio_manager.h"
 
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "player/game_data_manager.h"
 
 void AudioManager::PlayCombineAudio() {
@@ -19,6 +20,13 @@ void AudioManager::PlayCombineAudio(int count) {
 void AudioManager::PlayHitAudio() { PlayOne(m_Hit); }
 
 void AudioManager::PlayMoneyAudio() {}
+
+void AudioManager::Update() {
+  if (!m_Music) return;
+  const bool mute = !GameDataManager::Instance()->m_Audio;
+  if (m_Music->mute != mute) m_Music->mute = mute;
+  if (!m_Music->isPlaying() && m_Music->clip) m_Music->Play();
+}
 
 void AudioManager::PlayOne(const std::shared_ptr<engine::AudioClip>& clip) {
   if (!clip || !GameDataManager::Instance()->m_Audio) return;

@@ -4,6 +4,8 @@
 //   PlayCombineAudio(count)     clip at count, the last clip when count is beyond the end
 //   PlayHitAudio()              m_Hit
 //   PlayMoneyAudio()            plays nothing
+//   m_Music                     the music source (scene): it loops while sound is on and is
+//                               muted, every frame, exactly while the player data's m_Audio is off
 // Nothing plays when the list or the clip is missing, or player data m_Audio is off.
 #pragma once
 
@@ -14,12 +16,16 @@
 
 namespace engine {
 class AudioClip;
+class AudioSource;
 }
 
 class AudioManager : public Toolkit::MonoSingleton<AudioManager> {
  public:
   std::vector<std::shared_ptr<engine::AudioClip>> m_Combine;  // merge clips by chain step (scene)
   std::shared_ptr<engine::AudioClip> m_Hit;                   // landing clip (scene)
+  engine::AudioSource* m_Music = nullptr;                     // background music (scene)
+
+  void Update() override;
 
   void PlayCombineAudio();
   void PlayCombineAudio(int count);

@@ -5,6 +5,7 @@
 
 #include "core/brick_numbers.h"
 #include "core/debug_manager.h"
+#include "engine/particles/particle_system.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "player/game_data_manager.h"
@@ -97,9 +98,9 @@ void EffectManager::Burst(engine::Vec3 pos, int num, const SkinType* skinInUse) 
     DebugManager::Instance()->LogError("EffectManager.PlayEffect error param num " + std::to_string(num));
     return;
   }
-  engine::GameObject* particle = m_Effect && m_Effect->childCount() > 0 ? m_Effect->GetChild(0) : nullptr;
-  engine::Image* image = particle ? particle->GetComponent<engine::Image>() : nullptr;
-  if (!image) {
+  engine::GameObject* first = m_Effect && m_Effect->childCount() > 0 ? m_Effect->GetChild(0) : nullptr;
+  engine::ParticleSystem* particles = first ? first->GetComponent<engine::ParticleSystem>() : nullptr;
+  if (!particles) {
     DebugManager::Instance()->LogError("EffectManager.PlayEffect get Particle error, particle is ");
     return;
   }
@@ -110,16 +111,19 @@ void EffectManager::Burst(engine::Vec3 pos, int num, const SkinType* skinInUse) 
     auto entry = row->second.find(num);
     if (entry != row->second.end()) colour = ColourOf(entry->second, num);
   }
-  image->SetColor(colour);
+  // The template's start colour; the copy takes it with every other setting.
+  particles->main.startColor = colour;
+  if (engine::GameObject* flash = m_Effect->childCount() > 1 ? m_Effect->GetChild(1) : nullptr)
+    if (auto* image = flash->GetComponent<engine::Image>()) image->SetColor({colour.r, colour.g, colour.b, 0.8f});
 
   engine::GameObject* copy = engine::Instantiate(*m_Effect, m_EffectRoot ? m_EffectRoot : gameObject());
   if (!copy) return;
   copy->SetActive(true);
   copy->transform.localPosition = pos;
   engine::Tween timer = AfterSeconds(copy, kEffectTime, [copy] { engine::Destroy(copy); });
-  // The burst: the coloured part swells and fades while the copy lives.
-  if (engine::GameObject* burst = copy->childCount() > 0 ? copy->GetChild(0) : nullptr)
-    timer.OnUpdate(BurstSwell(burst, burst->GetComponent<engine::Image>(), timer.core()));
+  // The flash: the ring swells and fades while the particles fly.
+  if (engine::GameObject* flash = copy->childCount() > 1 ? copy->GetChild(1) : nullptr)
+    timer.OnUpdate(BurstSwell(flash, flash->GetComponent<engine::Image>(), timer.core()));
 }
 
 void EffectManager::PlayFireworksDisplay() {
@@ -165,11 +169,37 @@ std::map<SkinType, std::map<int, std::string>> EffectManager::DefaultSkinEffectC
   return out;
 }
 
-std::shared_ptr<engine::GameObject> BuildEffectTemplate() {
+std::shared_ptr<engine::GameObject> BuildEffectTemplate(std::shared_ptr<engine::Sprite> particle,
+                                                        std::shared_ptr<engine::Sprite> flash) {
   auto root = engine::CreateTemplate("Effect");
-  engine::GameObject* particle = engine::CreateObject("Particle", root.get());
-  particle->transform.sizeDelta = {120.0f, 120.0f};
-  auto* image = particle->AddComponent<engine::Image>();
+  // Child 0: the burst of sparks, once, outwards, falling a little and fading as they shrink.
+  engine::GameObject* sparks = engine::CreateObject("Particle", root.get());
+  sparks->transform.sizeDelta = {120.0f, 120.0f};
+  auto* system = sparks->AddComponent<engine::ParticleSystem>();
+  system->raycastTarget = false;
+  system->main.duration = EffectManager::kBurstTime;
+  system->main.loop = false;
+  system->main.playOnAwake = true;
+  system->main.startLifetime = {0.35f, 0.7f};
+  system->main.startSpeed = {160.0f, 420.0f};
+  system->main.startSize = {10.0f, 22.0f};
+  system->main.gravity = 520.0f;
+  system->main.maxParticles = EffectManager::kBurstParticles;
+  system->emission.rateOverTime = 0.0f;
+  system->emission.AddBurst({.time = 0.0f, .count = EffectManager::kBurstParticles});
+  system->shape.direction = 90.0f;
+  system->shape.spread = 360.0f;
+  system->shape.radius = 24.0f;
+  system->colorOverLifetime = {true, engine::Gradient{{0.0f, engine::Color::white()}, {0.6f, engine::Color::white()},
+                                                      {1.0f, engine::Color{1.0f, 1.0f, 1.0f, 0.0f}}}};
+  system->sizeOverLifetime = {true, engine::Curve{{0.0f, 1.0f}, {1.0f, 0.25f}}};
+  system->texture = std::move(particle);
+  system->blend = engine::MeshBlend::Additive;
+  // Child 1: a ring that swells and fades.
+  engine::GameObject* ring = engine::CreateObject("Flash", root.get());
+  ring->transform.sizeDelta = {110.0f, 110.0f};
+  auto* image = ring->AddComponent<engine::Image>();
   image->raycastTarget = false;
+  image->SetSprite(std::move(flash));
   return root;
 }

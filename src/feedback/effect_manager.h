@@ -1,15 +1,22 @@
 // EffectManager: the merge burst, tinted per skin and value; the fireworks object.
 //
 //   PlayEffect(pos, num)        num outside 2..8192 logs "EffectManager.PlayEffect error param num "
-//                               + num; a template without a first child logs the particle error;
-//                               otherwise the first child's image takes the colour of num in the
-//                               skin in use (white when the skin has no row), and a copy of
-//                               m_Effect shows under m_EffectRoot at pos for 2 s
+//                               + num; a template whose first child has no particle system logs
+//                               the particle error; otherwise that system's start colour becomes
+//                               the colour of num in the skin in use (white when the skin has no
+//                               row), and a copy of m_Effect bursts under m_EffectRoot at pos,
+//                               destroyed after 2 s
 //   PlayEffect(pos, num, skin)  the same with the skin in use already read (one read per pass)
 //   PlayFireworksDisplay()      m_FireEffect active for 2 s
 //   DefaultSkinEffectColor()    the particle colour table of the skins
-//   BuildEffectTemplate()       a default burst template (object with a child image "Particle")
+//   BuildEffectTemplate(particle, flash)   the burst template: child "Particle" (a one-shot burst
+//                               of kBurstParticles sparks with the particle texture), child "Flash"
+//                               (a ring image that swells and fades)
 #pragma once
+
+namespace engine {
+class Sprite;
+}
 
 #include <array>
 #include <map>
@@ -27,6 +34,7 @@ class EffectManager : public Toolkit::MonoSingleton<EffectManager> {
   static constexpr float kEffectTime = 2.0f;  // lifetime of a burst and of the fireworks
   static constexpr float kBurstTime = 0.6f;   // the burst swells and fades in this time
   static constexpr float kBurstScale = 1.6f;  // to this scale
+  static constexpr int kBurstParticles = 28;  // sparks of one burst
 
   engine::GameObject* m_EffectRoot = nullptr;                    // parent of the bursts (scene)
   std::shared_ptr<engine::GameObject> m_Effect;                  // burst template (scene)
@@ -52,4 +60,5 @@ class EffectManager : public Toolkit::MonoSingleton<EffectManager> {
   std::array<ParsedColour, kBrickNumberCount> parsed_{};
 };
 
-std::shared_ptr<engine::GameObject> BuildEffectTemplate();
+std::shared_ptr<engine::GameObject> BuildEffectTemplate(std::shared_ptr<engine::Sprite> particle = nullptr,
+                                                        std::shared_ptr<engine::Sprite> flash = nullptr);

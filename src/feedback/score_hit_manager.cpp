@@ -10,7 +10,11 @@ void ScoreTweener::Awake() {
   if (!m_Score) m_Score = gameObject()->GetComponentInChildren<engine::Text>(true);
 }
 
-void ScoreTweener::RemapReferences(const engine::CloneMap& map) { m_Score = map.Map(m_Score); }
+void ScoreTweener::RemapReferences(const engine::CloneMap& map) {
+  m_Score = map.Map(m_Score);
+  m_Part = map(m_Part);
+  for (engine::Text*& outline : m_Outlines) outline = map.Map(outline);
+}
 
 void ScoreTweener::Show(int score, engine::Vec3 pos) {
   transform().localPosition = pos + engine::Vec3{0.0f, kRise, 0.0f};
@@ -19,13 +23,20 @@ void ScoreTweener::Show(int score, engine::Vec3 pos) {
     engine::Destroy(gameObject());
     return;
   }
-  m_Score->SetText("+" + std::to_string(score));
-  engine::GameObject* part = m_Score->gameObject();
+  const std::string text = "+" + std::to_string(score);
+  m_Score->SetText(text);
+  for (engine::Text* outline : m_Outlines)
+    if (outline) outline->SetText(text);
+  engine::GameObject* part = m_Part ? m_Part : m_Score->gameObject();
   // The text part floats to the copy's own position plus m_Offset (the default template
   // carries its text on the copy itself).
   const engine::Vec3 end = transform().localPosition + m_Offset;
   engine::GameObject* self = gameObject();
   engine::DOLocalMove(part, end, m_time).OnComplete([self] { engine::Destroy(self); });
+  // It fades in the last third of its flight.
+  for (engine::Text* faded : m_Outlines)
+    if (faded) engine::DOFade(faded, 0.0f, m_time / 3.0f).SetDelay(m_time * 2.0f / 3.0f);
+  engine::DOFade(m_Score, 0.0f, m_time / 3.0f).SetDelay(m_time * 2.0f / 3.0f);
 }
 
 void ScoreHitManager::ShowScore(int score, engine::Vec3 pos) {
@@ -43,16 +54,33 @@ void ScoreHitManager::ShowScore(int score, engine::Vec3 pos) {
 }
 
 std::shared_ptr<engine::GameObject> BuildScoreHitTemplate() {
+  // Bright gold over a dark outline: readable on every brick colour of every skin.
+  constexpr engine::Color kScore{1.0f, 0.93f, 0.55f, 1.0f};
+  constexpr engine::Color kOutline{0.12f, 0.08f, 0.18f, 0.9f};
+  constexpr float kOutlineOffset = 2.5f;
   auto root = engine::CreateTemplate("ScoreHit");
   root->transform.sizeDelta = {200.0f, 60.0f};
-  auto* text = root->AddComponent<engine::Text>();
-  text->fontSize = 36;
-  text->fontStyle = engine::FontStyle::Bold;
-  text->alignment = engine::TextAnchor::MiddleCenter;
-  text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-  text->raycastTarget = false;
   auto* tweener = root->AddComponent<ScoreTweener>();
-  tweener->m_Score = text;
-  tweener->m_Offset = {0.0f, 60.0f, 0.0f};
+  engine::GameObject* part = engine::CreateObject("Part", root.get());
+  part->transform.sizeDelta = {200.0f, 60.0f};
+  auto makeText = [&](const char* name, engine::Vec3 at, engine::Color colour) {
+    engine::GameObject* obj = engine::CreateObject(name, part);
+    obj->transform.sizeDelta = {200.0f, 60.0f};
+    obj->transform.localPosition = at;
+    auto* text = obj->AddComponent<engine::Text>();
+    text->fontSize = 38;
+    text->fontStyle = engine::FontStyle::Bold;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    text->raycastTarget = false;
+    text->SetColor(colour);
+    return text;
+  };
+  for (const engine::Vec3 at : {engine::Vec3{-kOutlineOffset, 0, 0}, engine::Vec3{kOutlineOffset, 0, 0},
+                                engine::Vec3{0, -kOutlineOffset, 0}, engine::Vec3{0, kOutlineOffset, 0}})
+    tweener->m_Outlines.push_back(makeText("Outline", at, kOutline));
+  tweener->m_Score = makeText("Score", {0, 0, 0}, kScore);
+  tweener->m_Part = part;
+  tweener->m_Offset = {0.0f, 70.0f, 0.0f};
   return root;
 }

@@ -61,8 +61,13 @@ void GameDataManager::Load() {
   }
 
   // The stored skin stays in use when it is still configured and owned; NOTEBOOK otherwise.
-  std::optional<SkinType> stored = ParseSkinType(GetString(GameDataStore::kUseSkinKey, "NOTEBOOK"));
+  const std::string storedName = GetString(GameDataStore::kUseSkinKey, "NOTEBOOK");
+  std::optional<SkinType> stored = ParseSkinType(storedName);
   m_UseSkinType = stored && SkinState(*stored) ? *stored : SkinType::NOTEBOOK;
+  if (!stored || *stored != m_UseSkinType)
+    engine::Log::Warning("GameDataManager.Load: the stored skin (" + std::to_string(storedName.size()) +
+                         " characters) is not an owned skin of this version; NOTEBOOK is used");
+  if (ConfigeManagerByNewGame* skins = ConfigeManagerByNewGame::Instance()) skins->m_SkinInUse = m_UseSkinType;
 
   // The mode's base speed follows the loaded mode, so that a hard game keeps its speed
   // across launches (the ended save stores the base speed).
@@ -135,12 +140,24 @@ void GameDataManager::SaveDataForGameOver(int score, int state, bool continueGam
   }
 
   GameDataStore::SaveValues(*this);
+  SaveSkins();
+}
+
+void GameDataManager::SaveSkins() const {
   SetString(GameDataStore::kUseSkinKey, std::string(SkinTypeName(m_UseSkinType)));
   // Owned skins, a colon before each number.
   std::string unlocked;
   for (const auto& [type, owned] : m_SkinListState)
     if (owned) unlocked += ":" + std::to_string(static_cast<int>(type));
   SetString(GameDataStore::kUnlockSkinKey, unlocked);
+}
+
+void GameDataManager::SaveWallet() const {
+  for (GameDataStore::Field field : {GameDataStore::Field(&GameDataManager::m_Money), GameDataStore::Field(&GameDataManager::m_Audio),
+                                     GameDataStore::Field(&GameDataManager::m_PhoneShake), GameDataStore::Field(&GameDataManager::m_AD),
+                                     GameDataStore::Field(&GameDataManager::m_Grade)})
+    GameDataStore::Save(*this, field);
+  SaveSkins();
 }
 
 void GameDataManager::SaveDataForAppPause(int score, bool continuegame) { SaveDataForGameOver(score, 0, continuegame); }

@@ -8,6 +8,9 @@
 //                                                1 or 2: the game ended (board dropped)
 //   SaveDataForAppPause(score, continue)         SaveDataForGameOver(score, 0, continue)
 //   saveGamingMap(), saveGamingMergeNum()        the board's columns and tally (parts of a save)
+//   SaveWallet()                                 coins, owned skins, skin in use and options
+//                                                written now, the board untouched (a purchase or
+//                                                a switch at home is kept even without a save)
 //   Clear()                                      deletes every stored key
 // Markers stored at once
 //   CompleteCourse(), GAOpen(), GAFirstShoot(), GAFirstTouch()
@@ -142,6 +145,7 @@ class GameDataManager : public Toolkit::MonoSingleton<GameDataManager> {
   void SaveDataForGameOver(int score, int state, bool continueGame);
   void SaveDataForAppPause(int score, bool continuegame);
   void saveGamingMap();
+  void SaveWallet() const;
   void saveGamingMergeNum();
   void Clear();
 
@@ -182,6 +186,7 @@ class GameDataManager : public Toolkit::MonoSingleton<GameDataManager> {
   void refreshDataEveryday() {}
 
  private:
+  void SaveSkins() const;
   int CountVideo(int& counter);
   // Keeps the snapshot fields equal to the board the store now holds.
   void ForgetStoredBoard();

@@ -43,6 +43,7 @@ bool GameDataManager::UnlockSkin(SkinType type, int price) {
 bool GameDataManager::UseSkin(SkinType type) {
   if (!SkinState(type)) return false;
   m_UseSkinType = type;
+  if (ConfigeManagerByNewGame* skins = ConfigeManagerByNewGame::Instance()) skins->m_SkinInUse = type;
   return true;
 }
 

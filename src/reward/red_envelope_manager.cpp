@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 #include "platform/game_plugin.h"
 #include "platform/game_utils.h"
 #include "reward/net/http_request.h"
@@ -182,6 +183,20 @@ void RedEnvelopeManager::Hide() {
   ApplyShow();
 }
 
+engine::Vec3 RedEnvelopeManager::PlaceButtonsAt(const engine::Transform& anchor, std::optional<float> scale) {
+  engine::GameObject* canvas = engine::FindWithTag(kRedCanvasTag);
+  if (!canvas) canvas = gameObject();
+  engine::Vec3 placed = anchor.position();
+  for (const char* path : {kGetAdButtonPath, kGetCashButtonPath}) {
+    engine::GameObject* button = canvas->Find(path);
+    if (!button) continue;
+    placed = engine::UI::ScreenAlignedPosition(anchor, button->transform);
+    button->transform.SetPosition(placed);
+    if (scale) button->transform.localScale = engine::Vec3::one() * *scale;
+  }
+  return placed;
+}
+
 void RedEnvelopeManager::RefreshShowGlobalState(bool state) {
   isShow = state;
   if (Instance) Instance->ApplyShow();
@@ -238,7 +253,7 @@ bool RedEnvelopeManager::RouteOneMessage() {
   const std::string text(message.Payload().begin(), message.Payload().end());
   if (Config().debugOn) {
     engine::Log::Info("收到服务器消息" + kind);
-    engine::Log::Info("收到服务器消息" + RedTexts::ForLog(text));
+    engine::Log::Info("收到服务器消息" + engine::LogExcerpt(text, RedTexts::kLoggedCharacters));
   }
   if (text.find(kTipsMarker) != std::string::npos) {
     const std::string afterPrefix = text.substr(RedTexts::FirstCharacters(text, kTipPrefixCharacters).size());
@@ -252,7 +267,7 @@ bool RedEnvelopeManager::RouteOneMessage() {
     if (it != _messagesEventDic.end() && it->second) it->second(*record);
   } catch (const std::exception& e) {
     engine::Log::Error("捕获到消息错误,类型为:" + kind);
-    engine::Log::Error(RedTexts::ForLog(e.what()));
+    engine::Log::Error(engine::LogExcerpt(e.what(), RedTexts::kLoggedCharacters));
     EndCashOutWithoutAnswer(kind);
   }
   return true;

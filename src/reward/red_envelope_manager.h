@@ -75,6 +75,9 @@ class RedEnvelopeManager : public engine::Behaviour<RedEnvelopeManager> {
   using Handler = CGBase::Handler;
 
   static constexpr int kRequestTimeoutMs = 5000;
+  static constexpr const char* kRedCanvasTag = "RedCanvas";                    // tag of the envelope canvas
+  static constexpr const char* kGetAdButtonPath = "RedPacket/Parent/GetAD";    // watch-ad envelope, below it
+  static constexpr const char* kGetCashButtonPath = "RedPacket/Parent/GetCash";  // cash envelope, below it
   static constexpr float kFirstPacketBalance = 0.5f;     // below it the interval is firstRedPacketInterval
   static constexpr double kResendAfterSeconds = 5.0;     // an open request unanswered this long is re-sent
   static constexpr float kMaxBalance = 1.0e7f;           // larger amounts from a reply are ignored
@@ -177,6 +180,10 @@ class RedEnvelopeManager : public engine::Behaviour<RedEnvelopeManager> {
   void Init(const std::optional<RedPacketConfig>& config, RedPacketListener* listener);
   void Show();
   void Hide();
+  // Moves the two envelope buttons ("RedPacket/Parent/GetAD", ".../GetCash" of the canvas tagged
+  // "RedCanvas") onto the screen point of anchor, whatever canvas anchor is on; with scale, to
+  // that unit scale too. Answers the world position they were given (anchor's when none moved).
+  engine::Vec3 PlaceButtonsAt(const engine::Transform& anchor, std::optional<float> scale = std::nullopt);
   static void RefreshShowGlobalState(bool state);
   bool widgetVisible() const { return widgetVisible_; }
   bool MaskActiveself() const;

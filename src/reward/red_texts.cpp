@@ -54,10 +54,4 @@ bool IsChineseSystem() {
   return Localization::IsChineseSystemLanguage() || engine::AppInfo::systemLanguage() == "ChineseTraditional";
 }
 
-std::string ForLog(std::string_view text) {
-  const std::string head = FirstCharacters(text, kLoggedCharacters);
-  if (head.size() == text.size()) return head;
-  return head + "... (" + std::to_string(text.size()) + " bytes)";
-}
-
 }  // namespace tovar::RedTexts

@@ -7,7 +7,6 @@
 //   RedTexts::Shortest(x)             the shortest text that reads back as x ("87.3", "100")
 //   RedTexts::TwoDecimals(x)          "12.70"
 //   RedTexts::FirstCharacters(s, n)   the first n characters (code points) of s
-//   RedTexts::ForLog(s)               s, or its first kLoggedCharacters characters and its length
 //   RedTexts::IsChineseSystem()       the system language is Chinese (simplified or traditional)
 #pragma once
 
@@ -27,7 +26,6 @@ std::string Lable(const std::string& key);
 std::string Shortest(float value);
 std::string TwoDecimals(float value);
 std::string FirstCharacters(std::string_view text, std::size_t count);
-std::string ForLog(std::string_view text);
 bool IsChineseSystem();
 
 }  // namespace tovar::RedTexts

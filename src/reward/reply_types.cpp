@@ -43,7 +43,7 @@ const Factory* FindFactory(const std::string& kind) {
 }  // namespace
 
 nlohmann::json ParseReplyJson(std::string_view text) {
-  engine::JsonParse parsed = engine::ParseBoundedJson(text, kMaxReplyBytes, kMaxReplyDepth);
+  engine::JsonParse parsed = engine::ParseBoundedJson(text, TovarGames::Net::kMaxResponseBytes, kMaxReplyDepth);
   if (!parsed.ok()) throw std::runtime_error("reply is " + parsed.error);
   return std::move(parsed.value);
 }

@@ -3,8 +3,9 @@
 //
 //   ParseReplyJson(text)          the JSON value of a reply text, read by engine::ParseBoundedJson;
 //                                 throws std::runtime_error ("reply is " + the parser's reason:
-//                                 empty, larger than kMaxReplyBytes, nested deeper than
-//                                 kMaxReplyDepth, not JSON) — the reason never quotes the text
+//                                 empty, larger than kMaxResponseBytes (what the transport
+//                                 accepts), nested deeper than kMaxReplyDepth, not JSON); the
+//                                 reason never quotes the text
 //   DecodeReply(kind, text)       a new record of the kind's type ("tovar.GCLogin", or by its
 //                                 short name "GCLogin") filled from the text's JSON object;
 //                                 throws std::runtime_error for an unknown kind, malformed JSON
@@ -26,8 +27,6 @@ namespace tovar {
 
 // Replies are flat objects; anything nested deeper than this is refused.
 inline constexpr int kMaxReplyDepth = 16;
-// Longest reply text decoded: what the transport accepts.
-inline constexpr std::size_t kMaxReplyBytes = TovarGames::Net::kMaxResponseBytes;
 
 nlohmann::json ParseReplyJson(std::string_view text);
 std::unique_ptr<GCBase> DecodeReply(const std::string& kind, std::string_view text);

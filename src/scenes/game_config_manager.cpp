@@ -1,5 +1,6 @@
 #include "scenes/game_config_manager.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "ads/reenter_ad.h"
 #include "config/app_config.h"
 #include "config/config_manager.h"
+#include "config/game_config_helper.h"
 #include "core/global_instance_manager.h"
 #include "engine/core/guarded_call.h"
 #include "engine/core/runtime.h"
@@ -126,6 +128,18 @@ void GameConfigManager::EnterClassicMode(const GameConfig& config) {
 }
 
 void GameConfigManager::onEnterReal2048() { SetMask(false); }
+
+void GameConfigManager::Update() {
+  if (trackingLoginSent_ || !TovarGames::Config::GameConfigHelper::IsRemoteConfigLoaded()) return;
+  // A wait on the network: wall-clock time, also in headless runs whose frames run ahead.
+  const auto now = std::chrono::steady_clock::now();
+  if (!trackingLoginSince_) trackingLoginSince_ = now;
+  const tovar::RedEnvelopeManager* envelopes = tovar::RedEnvelopeManager::Instance;
+  const bool waitingForPlayer = envelopes && envelopes->isInit && !envelopes->isLoginSuccess;
+  if (waitingForPlayer && now - *trackingLoginSince_ < std::chrono::duration<float>(kTrackingLoginWaitSeconds)) return;
+  trackingLoginSent_ = true;
+  DataTrackingManager::Instance()->login();
+}
 
 void GameConfigManager::SetMask(bool visible) {
   if (engine::GameObject* cover = mask.get()) cover->SetActive(visible);

@@ -17,10 +17,15 @@
 //                                    by showGame (nullptr: the current configuration)
 //   onEnterReal2048()                hides the cover
 //   startLoadConfigTime, redPacketInitialized, mask
+// Once per launch the trackers' login (DataTrackingManager::login) goes out: on the first frame
+// with the remote configuration published, or, while the red envelopes log in to the reward
+// server, once that login has given the player id (at most kTrackingLoginWaitSeconds later).
 // The object carries the RedListener handed to the red envelope manager (added when missing).
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "config/game_config.h"
 #include "core/scene_paths.h"
@@ -33,6 +38,8 @@ class GameConfigManager : public TovarGames::Singleton::SingletonComponent<GameC
  public:
   static constexpr const char* kMainSceneName = "main";
   static constexpr const char* kClassicSceneName = kClassicScenePath;
+  // Wall-clock seconds the trackers' login waits for the reward server's player id.
+  static constexpr float kTrackingLoginWaitSeconds = 10.0f;
 
   GameConfigManager() = default;
   explicit GameConfigManager(engine::GameObject* coverMask) : mask(coverMask) {}
@@ -51,6 +58,8 @@ class GameConfigManager : public TovarGames::Singleton::SingletonComponent<GameC
   void showBtn(std::shared_ptr<GameConfig> config = nullptr);
   void onEnterReal2048();
 
+  void Update() override;
+
  protected:
   void OnAwake() override;
 
@@ -58,6 +67,9 @@ class GameConfigManager : public TovarGames::Singleton::SingletonComponent<GameC
   void EnterClassicMode(const GameConfig& config);
   void SetMask(bool visible);
   int SecondsSinceStart() const;
+
+  bool trackingLoginSent_ = false;
+  std::optional<std::chrono::steady_clock::time_point> trackingLoginSince_;  // remote configuration first seen
 };
 
 }  // namespace NewLogic::Config

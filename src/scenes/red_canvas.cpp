@@ -351,7 +351,7 @@ void RegisterPayPictures() {
 RedEnvelopeManager* BuildRedCanvas() {
   RegisterPayPictures();
   GameObject* root = MakeCanvas("RedCanvas", kCanvasSize, 0.5f, kRedCanvasSortOrder);
-  root->SetTag("RedCanvas");
+  root->SetTag(RedEnvelopeManager::kRedCanvasTag);
   // Every component below starts once its references are in place.
   root->SetActive(false);
   auto* manager = root->AddComponent<RedEnvelopeManager>();

@@ -9,7 +9,9 @@
 #include "scenes/demo_scene.h"
 #include "scenes/game_config_manager.h"
 #include "scenes/launch_objects.h"
+#include "scenes/loader_scene.h"
 #include "scenes/shooter_scene.h"
+#include "tracking/tovar_data_tracker.h"
 
 namespace scenes {
 namespace {
@@ -17,6 +19,7 @@ namespace {
 const std::map<std::string, void (*)()>& Builders() {
   static const std::map<std::string, void (*)()> builders = {
       {kDemoScene, &BuildDemoScene},
+      {kLoaderScene, &BuildLoaderScene},
       {kShooterScene, &BuildShooterScene},
       {kClassicScene, &BuildClassicScene},
   };
@@ -30,7 +33,7 @@ void RegisterAll() {
   for (const auto& [path, build] : Builders()) engine::SceneManager::Register(path, build);
 }
 
-std::string DefaultScene() { return kShooterScene; }
+std::string DefaultScene() { return kLoaderScene; }
 
 bool Exists(const std::string& path) { return Builders().count(path) > 0; }
 
@@ -42,8 +45,9 @@ std::string KnownScenes() {
 
 void Start(const std::string& path) {
   TovarGames::Net::ErrorReport::DoSomething();
+  TovarGames::Tracking::TovarDataTracker::DoSomething();
   engine::SceneManager::LoadSceneNow(path);
-  if (path == kShooterScene || path == kClassicScene) BuildLaunchObjects();
+  if (path == kLoaderScene || path == kShooterScene || path == kClassicScene) BuildLaunchObjects();
 }
 
 bool CheckStartup() { return NewLogic::Config::GameConfigManager::CheckAppConfig(); }

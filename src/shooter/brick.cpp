@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
+#include "core/brick_numbers.h"
 #include "core/debug_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -17,8 +19,6 @@ namespace {
 
 // Doublings beyond this overflow any int; the brick is far above every board limit by then.
 constexpr int kMaxDoublings = 30;
-// Labels up to this many digits use the template's font size.
-constexpr int kFullSizeDigits = 4;
 
 }  // namespace
 
@@ -45,6 +45,7 @@ void Brick::FindParts() {
   if (!m_Image) m_Image = gameObject()->GetComponent<engine::Image>();
   if (!m_Text) m_Text = gameObject()->GetComponentInChildren<engine::Text>(true);
   if (m_Text && baseFontSize_ == 0) baseFontSize_ = m_Text->fontSize;
+  if (m_Image && !plainSprite_) plainSprite_ = m_Image->sprite();
 }
 
 BrickLook Brick::LookNow() const {
@@ -105,18 +106,33 @@ void Brick::RefreshNumber(int maxvalue, const BrickLook& look) {
 void Brick::SetCount(int count) { m_Count = count; }
 
 void Brick::RefreshDisplay(int maxvalue, const BrickLook& look) {
-  const ConfigeManagerByNewGame* skins = look.skins ? look.skins : ConfigeManagerByNewGame::Instance();
+  ConfigeManagerByNewGame* skins = look.skins ? look.skins : ConfigeManagerByNewGame::Instance();
   const bool overflow = m_Number > maxvalue;
-  if (m_Image && skins) m_Image->SetColor(skins->GetColor(overflow ? maxvalue : m_Number));
+  const int shown = overflow ? maxvalue : m_Number;
+  if (m_Image && skins) {
+    // The skin's picture of the number; without one, the plain brick in the number's colour.
+    std::shared_ptr<engine::Sprite> icon = IsBrickNumber(shown) ? skins->GetValueIcon(shown) : nullptr;
+    if (icon) {
+      m_Image->SetSprite(std::move(icon));
+      m_Image->SetColor(engine::Color::white());
+    } else {
+      m_Image->SetSprite(plainSprite_);
+      m_Image->SetColor(skins->GetColor(shown));
+    }
+  }
   if (m_Text) {
     std::string label = overflow ? std::string() : std::to_string(m_Number);
-    const auto digits = static_cast<int>(label.size());
-    m_Text->fontSize = digits > kFullSizeDigits
-                           ? std::max(1, baseFontSize_ * kFullSizeDigits * 19 / (digits * 20))
-                           : baseFontSize_;
+    m_Text->fontSize = LabelSize(baseFontSize_, static_cast<int>(label.size()));
     m_Text->SetText(std::move(label));
-    m_Text->SetColor(engine::Color::white());
+    m_Text->SetColor(skins && IsBrickNumber(shown) ? skins->GetNumberColor(shown) : engine::Color::white());
   }
+}
+
+int Brick::LabelSize(int baseSize, int digits) {
+  // Up to three digits at the template's size; longer numbers shrink so that they stay inside.
+  static constexpr int kPercentByDigits[] = {100, 100, 100, 100, 80, 64, 54, 46};
+  constexpr int kLongest = static_cast<int>(std::size(kPercentByDigits)) - 1;
+  return std::max(1, baseSize * kPercentByDigits[std::clamp(digits, 0, kLongest)] / 100);
 }
 
 void Brick::MoveTarget(bool isShow) {
@@ -178,10 +194,12 @@ std::shared_ptr<engine::GameObject> BuildBrickTemplate() {
   root->transform.sizeDelta = {Brick::kNormalSize, Brick::kNormalSize};
   auto* image = root->AddComponent<engine::Image>();
   image->raycastTarget = false;
+  image->SetSprite(SkinInfo::LoadIfPresent(SkinInfo::SpritePath(SkinType::DAY, "brick")));
   engine::GameObject* label = engine::CreateObject("Text", root.get());
-  label->transform.sizeDelta = {Brick::kNormalSize, Brick::kNormalSize};
+  label->transform.sizeDelta = {Brick::kNormalSize - 8.0f, Brick::kNormalSize};
+  label->transform.localPosition = {0.0f, 2.0f, 0.0f};
   auto* text = label->AddComponent<engine::Text>();
-  text->fontSize = 34;
+  text->fontSize = 40;
   text->fontStyle = engine::FontStyle::Bold;
   text->alignment = engine::TextAnchor::MiddleCenter;
   text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;

@@ -20,8 +20,9 @@
 //   ButtonState(state)                     square's raycast target on (whatever state is)
 //   BrickLook::Current()                   skin size and colour table, read once for many bricks;
 //                                          Init and RefreshNumber(maxvalue) take one optionally
-// m_Tween is true while one of its animations runs; the board polls it. Labels of more than
-// four digits shrink so that they stay inside the square.
+// m_Tween is true while one of its animations runs; the board polls it. The square shows the
+// skin's picture of its number (else the plain brick in the number's colour) and the label the
+// skin's number colour; labels of four digits and more shrink so that they stay inside.
 #pragma once
 
 #include <memory>
@@ -31,6 +32,7 @@
 
 namespace engine {
 class Image;
+class Sprite;
 class Text;
 }  // namespace engine
 class ConfigeManagerByNewGame;
@@ -39,7 +41,7 @@ class ConfigeManagerByNewGame;
 // once per brick.
 struct BrickLook {
   bool neon = false;                                // the NEON skin is in use
-  const ConfigeManagerByNewGame* skins = nullptr;   // colours per number
+  ConfigeManagerByNewGame* skins = nullptr;         // pictures and colours per number
 
   static BrickLook Current();
 };
@@ -84,12 +86,14 @@ class Brick : public engine::Behaviour<Brick> {
   void ButtonState(bool state);
 
  private:
+  static int LabelSize(int baseSize, int digits);  // font size of a number label
   void FindParts();
   BrickLook LookNow() const;
   void UpdateSize(const BrickLook& look);
   void RefreshDisplay(int maxvalue, const BrickLook& look);
 
   int baseFontSize_ = 0;  // the label's size from the template; long numbers are set smaller
+  std::shared_ptr<engine::Sprite> plainSprite_;  // the template's square, tinted when no picture fits
 };
 
 // A brick template: root "Brick" (Image of 101 x 101, Brick) with a child "Text" (white,

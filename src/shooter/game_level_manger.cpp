@@ -1,10 +1,13 @@
 #include "shooter/game_level_manger.h"
 
+#include <algorithm>
+
 #include "core/brick_numbers.h"
 #include "core/debug_manager.h"
 #include "core/read_json.h"
 #include "engine/core/strings.h"
 #include "engine/log/log.h"
+#include "i18n/localization.h"
 #include "player/board_state.h"
 #include "player/game_data_manager.h"
 
@@ -161,6 +164,45 @@ bool GameLevelManger::CheckMergenum() const {
     if ((count == tally.end() ? 0 : count->second) < demand) return false;
   }
   return true;
+}
+
+std::string GameLevelManger::MissionProgress() const {
+  const BoardState* board = BoardState::Find();
+  if (!board) return "";
+  const std::map<int, std::vector<int>> columns = board->ColumnNumbers();
+  Localization* labels = Localization::Instance();
+  switch (m_CurMission) {
+    case Missiontype::Position: {
+      int demanded = 0, met = 0;
+      for (const auto& [cell, demand] : m_MissionData) {
+        if (demand == 0 || cell < 0) continue;
+        ++demanded;
+        auto column = columns.find(cell % BoardState::kColumns);
+        const std::size_t row = static_cast<std::size_t>(cell / BoardState::kColumns);
+        if (column != columns.end() && column->second.size() > row && column->second[row] == demand) ++met;
+      }
+      return labels->GetLable("MISSIONPOSITION") + " (" + std::to_string(met) + "/" + std::to_string(demanded) + ")";
+    }
+    case Missiontype::Existnum:
+    case Missiontype::Mergenum: {
+      std::map<int, int> have;
+      if (m_CurMission == Missiontype::Mergenum) {
+        have = board->NumberTally();
+      } else {
+        for (const auto& [column, numbers] : columns)
+          for (int number : numbers) ++have[number];
+      }
+      std::string text = labels->GetLable(m_CurMission == Missiontype::Mergenum ? "MISSIONMERGE" : "MISSIONHAVE");
+      for (const auto& [number, demand] : m_MissionData) {
+        const int count = std::min(have.count(number) ? have.at(number) : 0, demand);
+        text += "  " + std::to_string(number) + " x" + std::to_string(demand) + " (" + std::to_string(count) + "/" +
+                std::to_string(demand) + ")";
+      }
+      return text;
+    }
+    default:
+      return "";
+  }
 }
 
 std::optional<ShootLevel> GameLevelManger::getLevelFromJson(int level) {

@@ -6,6 +6,8 @@
 //   RefreshLevelData(levelNum)  prepares one level; errors go to the debug log, prefixed LogDebug
 //   CheckGameWin()              the prepared mission tested against the board (mode 2 only)
 //   CheckGameOver()             always false
+//   MissionProgress()           the prepared mission as the player reads it, with its progress
+//                               ("Merge 4 x5 (2/5)  8 x3 (0/3)"); "" outside level mode
 //   getLevelFromJson(index)     the row at list position index of the packaged table, or nullopt
 //   LevelCount(), CurBricksDic(), CurMission(), CurReward()
 #pragma once
@@ -45,6 +47,7 @@ class GameLevelManger : public Toolkit::MonoSingleton<GameLevelManger> {
   void RefreshLevelData(int levelNum);
   bool CheckGameWin() const;
   bool CheckGameOver() const { return false; }
+  std::string MissionProgress() const;
 
   static std::optional<ShootLevel> getLevelFromJson(int level);
 

@@ -10,6 +10,7 @@
 #include "flow/game_manager.h"
 #include "shooter/game_play_manager.h"
 #include "shooter/next.h"
+#include "ui/keyboard_navigator.h"
 
 int GamePlayManager::ColumnForLocalX(float localX) {
   // The aiming columns are kAimColumnWidth wide, the first one starting kAimLeftEdge left of
@@ -52,16 +53,41 @@ bool GamePlayManager::AimUntilRelease(int column) {
   return true;
 }
 
+int GamePlayManager::KeyAim() {
+  using engine::Input;
+  using engine::Key;
+  if (!m_Scene.m_Next || m_Press) return -1;
+  int column = m_Scene.m_Next->Index();
+  if (Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A)) column = std::max(0, column - 1);
+  if (Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D)) column = std::min(kColumns - 1, column + 1);
+  if (column != m_Scene.m_Next->Index()) m_Scene.m_Next->Init(column, m_Scene.m_Next->Value());
+  // Space and Enter shoot, unless a focused button takes them.
+  const KeyboardNavigator* navigator = KeyboardNavigator::Current();
+  if (navigator && navigator->HasFocus()) return -1;
+  if (Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Return)) return column;
+  return -1;
+}
+
 void GamePlayManager::Handle() {
   m_CombineOneTimes = 0;
   const int column = AimColumn();
-  if (AimUntilRelease(column)) Selected(column, m_Scene.m_Next->Value());
+  if (AimUntilRelease(column)) {
+    Selected(column, m_Scene.m_Next->Value());
+    return;
+  }
+  if (const int keyed = KeyAim(); keyed >= 0) Selected(keyed, m_Scene.m_Next->Value());
 }
 
 void GamePlayManager::StartWait() {
   m_CombineOneTimes = 0;
-  const int column = AimColumn();
-  if (AimUntilRelease(column)) {
+  int column = AimColumn();
+  bool shoot = AimUntilRelease(column);
+  if (!shoot) {
+    const int keyed = KeyAim();
+    shoot = keyed >= 0;
+    column = shoot ? keyed : column;
+  }
+  if (shoot) {
     if (m_Scene.m_TextTweener) {
       m_Scene.m_TextTweener->Stop();
       m_Scene.m_TextTweener->Hide();
@@ -79,7 +105,9 @@ void GamePlayManager::CourseHandle() {
     if (m_Scene.m_Next) m_Scene.m_Next->Init(column, m_Scene.m_Next->Value());
     GameManager::Instance()->StopCourse();
   }
-  if (!m_Press || !m_Scene.m_Next || !engine::Input::GetMouseButtonUp(0)) return;
+  const bool keyed = KeyAim() >= 0;
+  if (!keyed && (!m_Press || !m_Scene.m_Next || !engine::Input::GetMouseButtonUp(0))) return;
+  if (keyed) GameManager::Instance()->StopCourse();
   // The tutorial shot always goes into the middle column.
   Selected(2, m_Scene.m_Next->Value());
   GameManager::Instance()->CompleteCourse();

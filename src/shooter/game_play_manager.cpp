@@ -21,6 +21,7 @@
 #include "reward/red_envelope_manager.h"
 #include "shooter/brick.h"
 #include "shooter/bricks_factory_manager.h"
+#include "shooter/game_level_manger.h"
 #include "shooter/next.h"
 #include "shooter/next_value.h"
 #include "ui/game_panels.h"
@@ -104,7 +105,10 @@ void GamePlayManager::RefreshInitInfo() {
     auto it = stored.find(number);
     m_BrickNumDic[number] = it != stored.end() ? it->second : 0;
   }
+  FinishReload();
+}
 
+void GamePlayManager::FinishReload() {
   // Labels, and the root at the descent at once.
   if (m_Scene.m_ScoreText) m_Scene.m_ScoreText->SetText(std::to_string(m_Score));
   if (m_Scene.m_MaxScoreText) m_Scene.m_MaxScoreText->SetText(std::to_string(m_MaxScore));
@@ -120,6 +124,9 @@ void GamePlayManager::RefreshInitInfo() {
   m_CombineTimes = 0;
   m_CombineOneTimes = 0;
   m_LasetSelect = -1;
+  hudMission_.clear();
+  hudSeconds_ = -1;
+  RefreshHud();
 }
 
 void GamePlayManager::Show() {
@@ -175,19 +182,21 @@ void GamePlayManager::GameHome() {
   if (tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance) red->Hide();
   // A timer of its own: a reload does not cancel it.
   engine::DOLocalMove(gameObject(), transform().localPosition, 0.4f).SetId(kHomeTimer).OnComplete([] {
-    engine::GameObject* redCanvas = engine::FindWithTag("RedCanvas");
-    GameManager* flow = GameManager::Instance();
-    if (redCanvas && flow && flow->HomeRedAnchor) {
-      const engine::Vec3 anchor = flow->HomeRedAnchor->transform.position();
-      for (const char* path : {"RedPacket/Parent/GetAD", "RedPacket/Parent/GetCash"})
-        if (engine::GameObject* button = redCanvas->Find(path)) button->transform.SetPosition(anchor);
-    }
-    if (tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance) red->Show();
+    tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance;
+    if (!red) return;
+    if (GameManager* flow = GameManager::Instance(); flow && flow->HomeRedAnchor)
+      red->PlaceButtonsAt(flow->HomeRedAnchor->transform);
+    red->Show();
   });
 }
 
 int GamePlayManager::NextValue() {
   const GameDataManager* data = GameDataManager::Instance();
+  // A level draws with its own weights.
+  if (data->GameMode() == 2) {
+    const std::vector<ValuePer>& weights = GameLevelManger::Instance()->m_CurValuePercent;
+    if (!weights.empty()) return DrawNextValue(true, weights, m_MaxValue);
+  }
   return DrawNextValue(data->Course(), data->m_ValueList, m_MaxValue);
 }
 
@@ -221,6 +230,11 @@ bool GamePlayManager::CheckGameOver() {
   if (rootY - kSlot * static_cast<float>(tallest) > kEndLineY) return false;
 
   m_Press = false;
+  if (GameDataManager::Instance()->GameMode() == 2) {
+    ChangeState(GameState::Pause);
+    GameManager::Instance()->LevelFailed("BOARDFULL");
+    return true;
+  }
   const bool adsEnabled = GameDataManager::Instance()->AD();
   if (m_ContinueGame <= 0 || (adsEnabled && !TovarGames::ad::AdManager::Instance()->canShowRewardAd(true))) {
     GameManager::Instance()->GameOver();
@@ -233,6 +247,13 @@ bool GamePlayManager::CheckGameOver() {
 void GamePlayManager::RefreshScore() {
   if (m_Scene.m_ScoreText) m_Scene.m_ScoreText->SetText(std::to_string(m_Score));
   if (!playLiHua && m_Score > m_MaxScore) playLiHua = true;
+}
+
+void GamePlayManager::UseSkin(SkinType type) {
+  const BrickLook look = BrickLook::Current();
+  for (auto& [column, bricks] : m_BricksDic)
+    for (Brick* brick : bricks) brick->Init(brick->m_Array, brick->m_Index, brick->m_Number, m_MaxValue, look);
+  if (m_Scene.m_Next) m_Scene.m_Next->UseSkin(type);
 }
 
 void GamePlayManager::ShowScoreTweener(int score, engine::Vec3 pos) {
@@ -254,6 +275,7 @@ void GamePlayManager::Update() {
 
   // One resolution pass after the mask closed.
   GameCheck();
+  RefreshHud();
 
   // The work of the state.
   switch (m_State) {
@@ -264,16 +286,19 @@ void GamePlayManager::Update() {
       StartWait();
       break;
     case GameState::Handle:
-      checkGameWin();
+      if (checkGameWin()) return;
       if (CheckGameOver()) return;
+      LevelTick();
       Handle();
       Movement();
       break;
     case GameState::Check:
+      LevelTick();
       Check();
       Movement();
       break;
     case GameState::Tween:
+      LevelTick();
       Tween();
       Movement();
       break;

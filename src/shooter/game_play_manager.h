@@ -14,8 +14,15 @@
 //   NextValue()                      number of the next brick (weighted draw)
 //   Selected(array, value)           shoots a brick of value into column array
 //   CheckGameOver()                  end-of-board test; asks for the continue offer or the end
-//   checkGameWin()                   always false
-//   RefreshScore(), ShowScoreTweener(score, pos), UseSkin(type)
+//   checkGameWin()                   level mode: the prepared mission is met (then the flow's
+//                                    LevelCompleted); false in the other modes
+// Level mode (game_play_level.cpp)
+//   RefreshLevelInfo()               a new board from the prepared level: its picture, weights,
+//                                    speed and time limit; the merge tally from zero
+//   LevelTick()                      per frame in play: the clock; at 0 the flow's LevelFailed
+//   RefreshHud()                     coins, and in level mode the mission and the clock
+//   RefreshScore(), ShowScoreTweener(score, pos)
+//   UseSkin(type)                    every brick and the preview take the skin's look
 // Merge resolution
 //   Check()                          one resolution pass, in these phases:
 //     LandShot(money)                  the landed shot's push-back, hit sound and coin pick-up
@@ -37,6 +44,8 @@
 //   RandomMoneyArray()               a column of at most 6 bricks for it; -1 when none has room
 //   openAchievement(num)             milestone message for the big numbers
 //   ToBouns()                        the clearing after an overflow
+// Keys: Left/Right or A/D move the aim one column, Space or Enter shoots (unless Tab focused a
+// button).
 // Geometry
 //   ColumnForLocalX(x)               the aiming column of a local x of the canvas
 //   SlotX(column), SlotY(row)        a slot's position in the brick container
@@ -103,6 +112,10 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
     engine::Text* m_LevelUpText = nullptr;         // the speed-up notice's text
     engine::Image* m_levelBg = nullptr;            // the speed-up notice's background
     engine::Canvas* m_Rect = nullptr;              // m_Canvas's canvas (looked up on first use)
+    engine::Text* m_CoinText = nullptr;            // the player's coins during play
+    engine::GameObject* m_LevelBar = nullptr;      // level mode: the mission and the clock
+    engine::Text* m_MissionText = nullptr;         // level mode: the mission and its progress
+    engine::Text* m_ClockText = nullptr;           // level mode: the time left
   };
   SceneRefs m_Scene;
 
@@ -117,6 +130,7 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   int m_MaxValueScore = kMaxValueScore;          // score for forming a number above it (scene)
   bool m_isOpenLevelUpTip = false;               // a speed-up notice is pending
   GameState m_State = GameState::None;           // board state
+  float m_LevelTimeLeft = 0.0f;                  // level mode: seconds left (0: no limit)
   int m_GiveMoneyForCombineTimes = 15;           // merges before a coin is placed
   int m_CombineTimes = 0;                        // merges since the last coin
   int m_CombineOneTimes = 0;                     // merges caused by the current shot
@@ -163,14 +177,19 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   void GameHome();
   void ContinueGame();
 
+  // Level mode.
+  void RefreshLevelInfo();
+  void LevelTick();
+  void RefreshHud();
+
   // Play.
   int NextValue();
   void Selected(int array, int value);
   bool CheckGameOver();
-  bool checkGameWin() { return false; }
+  bool checkGameWin();
   void RefreshScore();
   void ShowScoreTweener(int score, engine::Vec3 pos);
-  void UseSkin(SkinType /*type*/) {}
+  void UseSkin(SkinType type);
 
   // Merge resolution.
   void Check();
@@ -197,6 +216,8 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   void OnDestroying() override;
 
  private:
+  // The end of a reload: labels, the root, a fresh preview, no game running.
+  void FinishReload();
   // Per-frame steps.
   void GameCheck();
   void Movement();
@@ -218,6 +239,9 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   bool PressInAimingArea();
   // Aims the preview at column while pressed; true on the frame the press ends.
   bool AimUntilRelease(int column);
+  // Left/Right or A/D move the preview one column; the column to shoot into when Space or Enter
+  // was pressed, else -1.
+  int KeyAim();
 
   // Board helpers. BrickAt reads the columns noted by CacheColumns (the lists must not change
   // in between).
@@ -236,6 +260,9 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   void KillTimers();
 
   int getMoney_ = 0;                  // GetMoney: coins collected on the board in this game
+  int hudCoins_ = -1;                 // coins the HUD shows
+  int hudSeconds_ = -1;               // whole seconds the clock shows
+  std::string hudMission_;            // mission text the HUD shows
   std::shared_ptr<const NewLogic::Config::GameConfig> redConfig_;  // configuration of this frame
   int redConfigFrame_ = -1;           // frame in which redConfig_ was read
   std::array<const std::vector<Brick*>*, kColumns> columnCache_{};  // the lists of columns 0..4

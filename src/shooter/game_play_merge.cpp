@@ -116,6 +116,8 @@ bool GamePlayManager::ApplyDoublings() {
       brick->RefreshNumber(m_MaxValue, lookNow());
       const int grown = brick->m_Number;
       if (grown <= before) continue;
+      // The per-number tally: merge missions count the numbers formed.
+      if (auto tally = m_BrickNumDic.find(grown); tally != m_BrickNumDic.end()) tally->second += 1;
       gaProcessBigNumCount(grown);
       const int gained = grown > m_MaxValue ? m_MaxValueScore : grown;
       m_Score = SaturatingAdd(m_Score, gained);

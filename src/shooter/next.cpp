@@ -22,13 +22,21 @@ void Next::RemapReferences(const engine::CloneMap& map) {
 void Next::Init(int index, int value) {
   m_Index = index;
   m_Value = value;
-  if (m_Image) m_Image->SetColor(ConfigeManagerByNewGame::Instance()->GetColor(value));
+  ConfigeManagerByNewGame* skins = ConfigeManagerByNewGame::Instance();
+  if (m_Image) {
+    if (std::shared_ptr<engine::Sprite> icon = skins->GetValueIcon(value)) {
+      m_Image->SetSprite(std::move(icon));
+      m_Image->SetColor(engine::Color::white());
+    } else {
+      m_Image->SetColor(skins->GetColor(value));
+    }
+  }
   if (m_Text) {
     m_Text->SetText(std::to_string(value));
-    m_Text->SetColor(engine::Color::white());
+    m_Text->SetColor(skins->GetNumberColor(value));
   }
   transform().localPosition = {Brick::kSlotSize * static_cast<float>(index - 2), kPreviewY, 0.0f};
   gameObject()->SetActive(true);
 }
 
-void Next::UseSkin(SkinType /*type*/) {}
+void Next::UseSkin(SkinType /*type*/) { Init(m_Index, m_Value); }

@@ -4,7 +4,7 @@
 //   Init(index, value)       column and number; square in the colour of value, white label,
 //                            moved to (105*(index - 2), -470, 0), made active
 //   Index(), Value()         column and number shown
-//   UseSkin(type)            does nothing
+//   UseSkin(type)            shows the same number in the look of the skin in use
 #pragma once
 
 #include "core/skin_type.h"

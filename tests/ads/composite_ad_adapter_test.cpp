@@ -122,8 +122,9 @@ TEST_F(CompositeAdAdapterTest, WithTheDebugAdapterFirstEveryQuestionIsYesAndEver
   EXPECT_EQ(calls[0].codeID, "debug-reward");
   EXPECT_TRUE(calls[0].duringCall);
   EXPECT_EQ(calls[1].codeID, "debug-interstitial");
-  EXPECT_EQ(tracker_->Named("DebugReward").size(), 1u);
-  EXPECT_EQ(tracker_->Named("DebugInterstitial").size(), 1u);
+  // Own-tracker events: the hub's trackers do not see them (the tracking tests follow them).
+  EXPECT_TRUE(tracker_->Named("DebugReward").empty());
+  EXPECT_TRUE(tracker_->Named("DebugInterstitial").empty());
   for (const char* line :
        {"init debug ad!", "canShowRewardAd debug!", "canShowInterstitialAd debug!", "show debug reward ad!",
         "show debug interstitial ad!", "preload debug reward ad!", "preload debug interstitial ad!",

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/scene_paths.h"
 #include "support/child_process.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
@@ -29,7 +30,8 @@ class QuitSignal : public ::testing::TestWithParam<Ending> {};
 TEST_P(QuitSignal, EndsARunWithoutALimitThroughTheQuitPath) {
   const Ending ending = GetParam();
   testing_support::TempDir data("kestrel-signal");
-  std::vector<std::string> argv = {KESTREL_APP_PATH, "--data-dir", data.str()};
+  // Started in the shooter, whose flow controller logs the application-quit notice.
+  std::vector<std::string> argv = {KESTREL_APP_PATH, "--data-dir", data.str(), "--scene", kShooterScenePath};
   if (ending.headless) argv.push_back("--headless");
   // A window on SDL's offscreen video driver: the windowed frame loop without a display.
   testing_support::ChildProcess game(argv, data.path() / "output.txt",

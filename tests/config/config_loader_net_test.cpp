@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -270,48 +271,44 @@ std::string DeepDebugOn(int levels) {
   return text + "}]}";
 }
 
-TEST_F(ConfigLoaderTest, AnUnparsableTextFiresTheFailureEventAndEndsLoading) {
-  struct Case {
-    const char* name;
-    std::optional<std::string> served;  // nullopt: the server fails
-    std::optional<std::string> packaged;
-    std::string reason;  // the parse error line starts "Parse config error: " + reason
+TEST_F(ConfigLoaderTest, AnUnparsableReplyCountsAsAFailedRequest) {
+  const std::vector<std::tuple<const char*, std::string, std::string>> replies = {
+      {"not JSON", "<html>Sign in to the network</html>", "configuration is not JSON"},
+      {"root is an array", "[{\"userLabel\": \"UserA\"}]", "configuration root is array"},
+      {"without configs", "{\"enableConfigLoader\": false}", "configuration has no \"configs\" array"},
+      {"no entries", "{\"configs\": []}", "configuration has no entries"},
+      {"nested 100000 deep", DeepDebugOn(100000), "configuration is nested deeper than 64 levels"},
   };
-  // Larger than the limit, yet within the transfer's own limit and valid JSON.
-  const std::string huge =
-      R"({"configs":[{"userLabel":"A","tipURL":")" + std::string(TovarGames::Config::kConfigMaxBytes, 'x') + "\"}]}";
-  const std::vector<Case> cases = {
-      {"remote not JSON", "<html>Sign in to the network</html>", std::nullopt, "configuration is not JSON"},
-      {"remote root is an array", "[{\"userLabel\": \"UserA\"}]", std::nullopt, "configuration root is array"},
-      {"remote without configs", "{\"enableConfigLoader\": false}", std::nullopt,
-       "configuration has no \"configs\" array"},
-      {"remote with no entries", "{\"configs\": []}", std::nullopt, "configuration has no entries"},
-      {"remote nested 100000 deep", DeepDebugOn(100000), std::nullopt,
-       "configuration is nested deeper than 64 levels"},
-      {"remote too large", huge, std::nullopt,
-       "configuration is larger than " + std::to_string(TovarGames::Config::kConfigMaxBytes) + " bytes"},
-      {"packaged not JSON", std::nullopt, "{\"configs\": [", "configuration is not JSON"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const auto& [name, reply, reason] : replies) {
+    SCOPED_TRACE(name);
     Shutdown();
-    if (c.served) Serve(*c.served);
-    if (c.packaged) assets_.WriteGameConfig(*c.packaged);
-    StartServer(c.served ? std::vector<std::string>{} : std::vector<std::string>{"--fail", "500"});
+    Serve(reply);
+    StartServer();
     Launch(Url());
-    // The first attempt ends with the failure; only real time bounds the wait for its answer.
-    ASSERT_TRUE(RunUntil(Has("failed")));
-    RunSeconds(7.0);
-    EXPECT_EQ(Kinds(), (std::vector<std::string>{"failed"}));
-    EXPECT_EQ(Loader::Instance()->config, nullptr);
-    EXPECT_EQ(Loader::Instance()->GetConfig()->continueCount, 1);
+    // The failure event, then the packaged configuration, as for a server that did not answer;
+    // the remote attempts go on, quietly.
+    ASSERT_TRUE(RunUntil(Has("first")));
+    RunSeconds(3.0);
+    ASSERT_TRUE(RunUntil([this] { return ConfigRequests().size() >= 2; }));
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"failed", "first"}));
+    ASSERT_NE(Loader::Instance()->config, nullptr);
+    EXPECT_EQ(events_[1].config, Loader::Instance()->config);
     EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
-    // The server logs a request once it has answered it, which can be after the game is done.
-    ASSERT_TRUE(server_->WaitForLine("[config] GET /config", std::chrono::seconds(5)));
-    EXPECT_EQ(ConfigRequests().size(), 1u);
-    EXPECT_FALSE(logs_.Has("Config Loaded!"));
-    EXPECT_TRUE(logs_.Has("Parse config error: " + c.reason)) << c.reason;
+    EXPECT_TRUE(logs_.Has("use local gameconfig!"));
+    EXPECT_TRUE(logs_.Has("Parse config error: " + reason)) << reason;
   }
+}
+
+TEST_F(ConfigLoaderTest, AnUnparsablePackagedFileKeepsTryingTheServer) {
+  assets_.WriteGameConfig("{\"configs\": [");
+  StartServer({"--fail", "500"});
+  Launch(Url());
+  ASSERT_TRUE(RunUntil(Has("failed")));
+  RunSeconds(6.0);
+  ASSERT_TRUE(RunUntil(Has("failed", 2)));
+  EXPECT_EQ(Count("first"), 0);
+  EXPECT_EQ(Loader::Instance()->config, nullptr);
+  EXPECT_GE(ConfigRequests().size(), 2u);
 }
 
 TEST_F(ConfigLoaderTest, WithoutARemoteSubscriberThePackagedEntryIsPublishedAtOnce) {

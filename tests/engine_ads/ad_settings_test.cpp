@@ -7,7 +7,7 @@
 
 #include "engine/ads/ad_network_settings.h"
 #include "engine/ads/ad_switch.h"
-#include "engine/ads/bounded_json.h"
+#include "engine/json/bounded_json.h"
 #include "support/deep_json.h"
 #include "support/log_recorder.h"
 
@@ -16,35 +16,6 @@ namespace {
 using nlohmann::json;
 
 std::string Nested(int levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
-
-TEST(BoundedJson, RefusesTooDeepOrTooLongTextBeforeParsingAndCountsOnlyRealNesting) {
-  struct Case {
-    const char* name;
-    std::string text;
-    bool accepted;
-  };
-  const std::vector<Case> cases = {
-      {"at the depth limit", Nested(8), true},
-      {"one level deeper", Nested(9), false},
-      {"100000 levels", Nested(100000), false},
-      {"brackets inside strings do not count", R"({"a": "[[[[[[[[[[[[", "b": "\"[[[[[[[[[["})", true},
-      {"longer than the size limit", "\"" + std::string(200, 'x') + "\"", false},
-      {"not JSON", "{broken", false},
-  };
-  for (const Case& c : cases) {
-    std::string why;
-    const auto value = engine::ParseBoundedJson(c.text, {100, 8}, &why);
-    EXPECT_EQ(value.has_value(), c.accepted) << c.name << ": " << why;
-    EXPECT_EQ(why.empty(), c.accepted) << c.name;
-  }
-}
-
-TEST(BoundedJson, MeasuresTheDepthOfAnyTreeWithoutRecursion) {
-  EXPECT_TRUE(engine::JsonDeeperThan(testing_support::NestedArrays(200000), 64));
-  EXPECT_FALSE(engine::JsonDeeperThan(json{{"a", {1, 2, {{"b", 3}}}}}, 3));
-  EXPECT_TRUE(engine::JsonDeeperThan(json{{"a", {1, 2, {{"b", {4}}}}}}, 3));
-  EXPECT_FALSE(engine::JsonDeeperThan(json(7), 0));
-}
 
 TEST(AdNetworkSettings, ReadsEveryKeyAndKeepsTheDefaultOfABadOne) {
   testing_support::LogRecorder logs;

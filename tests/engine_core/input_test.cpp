@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -216,6 +217,51 @@ TEST(InputScriptPlayer, FeedsEventsByTheTimeTheFrameReaches) {
   EXPECT_EQ(rt.frameCount, 10);
   EXPECT_TRUE(rt.quitting);
   EXPECT_TRUE(player.finished());
+}
+
+// Notes the application notices in the order they arrive.
+class NoticeLog : public engine::Behaviour<NoticeLog> {
+ public:
+  std::vector<std::string>* notices = nullptr;
+  void OnApplicationFocus(bool focused) override { notices->push_back(focused ? "focus" : "unfocus"); }
+  void OnApplicationPause(bool paused) override { notices->push_back(paused ? "pause" : "resume"); }
+};
+
+TEST(InputScriptPlayer, BackgroundForegroundAndHostMessagesAsAPhoneSendsThem) {
+  std::vector<std::string> errors;
+  const int sub = engine::Log::Subscribe([&](engine::LogLevel level, const std::string& text) {
+    if (level == engine::LogLevel::Error) errors.push_back(text);
+  });
+  engine::InputScript script = engine::InputScript::Parse(
+      "0.05 background\n"
+      "0.1 foreground\n"
+      "0.1 host DataTrackingManager NativeTrackEvent {\"eventName\": \"a b\"}\n"
+      "0.2 host Hub Ping\n"
+      "1 background now\n"  // 5: extra argument
+      "1 host Hub\n");      // 6: no method
+  engine::Log::Unsubscribe(sub);
+  ASSERT_EQ(script.events.size(), 4u);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("line 5:"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("line 6:"), std::string::npos) << errors[1];
+
+  engine::RuntimeOptions o;
+  o.fixedFrameTime = 0.02f;
+  engine::Runtime rt(o);
+  std::vector<std::string> notices;
+  engine::CreateObject("Watcher")->AddComponent<NoticeLog>()->notices = &notices;
+  std::vector<engine::ScriptEvent> messages;
+  engine::InputScriptPlayer player(rt, script, {}, [&](const engine::ScriptEvent& e) {
+    messages.push_back(e);
+    notices.push_back("message");
+  });
+  rt.RunFrames(20);
+  EXPECT_EQ(notices, (std::vector<std::string>{"unfocus", "pause", "resume", "focus", "message", "message"}));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].target, "DataTrackingManager");
+  EXPECT_EQ(messages[0].method, "NativeTrackEvent");
+  EXPECT_EQ(messages[0].text, "{\"eventName\": \"a b\"}");
+  EXPECT_EQ(messages[1].text, "");
 }
 
 }  // namespace

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
 #include "engine/host/host_bridge.h"
+#include "engine/host/host_messages.h"
+#include "engine/threads/main_thread_dispatcher.h"
+#include "support/log_recorder.h"
 
 namespace {
 
@@ -65,6 +73,56 @@ TEST(HostBridgeLifetime, WithoutABridgeRequireFails) {
   EXPECT_THROW(HostBridge::Require(), HostError);
   HostBridge noActivity;
   EXPECT_THROW(noActivity.CurrentActivity(), HostError);
+}
+
+// Keeps the texts of "Ping" messages with the thread they arrived on; "Boom" throws.
+class PingReceiver : public engine::Behaviour<PingReceiver>, public engine::HostMessageReceiver {
+ public:
+  std::vector<std::string> texts;
+  std::vector<std::thread::id> threads;
+  bool OnHostMessage(const std::string& method, const std::string& text) override {
+    if (method == "Boom") throw std::runtime_error("receiver broke");
+    if (method != "Ping") return false;
+    texts.push_back(text);
+    threads.push_back(std::this_thread::get_id());
+    return true;
+  }
+};
+
+TEST(HostMessages, ReachTheNamedObjectOnTheMainThreadAtTheNextFrame) {
+  engine::Runtime rt;
+  engine::MainThreadDispatcher dispatcher(rt);
+  HostBridge bridge;
+  testing_support::LogRecorder logs;
+  engine::GameObject* hub = engine::CreateObject("Hub");
+  PingReceiver* first = hub->AddComponent<PingReceiver>();
+  PingReceiver* second = hub->AddComponent<PingReceiver>();
+  engine::CreateObject("Asleep")->AddComponent<PingReceiver>()->gameObject()->SetActive(false);
+
+  std::thread host([&] {
+    bridge.SendMessageToGame("Hub", "Ping", "{\"eventName\":\"x\"}");
+    bridge.SendMessageToGame("Hub", "Boom", "");
+    bridge.SendMessageToGame("Hub", "Pong", "");
+    bridge.SendMessageToGame("Nobody", "Ping", "");
+    bridge.SendMessageToGame("Asleep", "Ping", "");
+    bridge.SendMessageToGame("Hub\nX" + std::string(100, 'y'), "Ping", "secret");
+  });
+  host.join();
+  EXPECT_TRUE(first->texts.empty());  // nothing runs on the host's thread
+  rt.Step();
+  EXPECT_EQ(first->texts, std::vector<std::string>{"{\"eventName\":\"x\"}"});
+  EXPECT_EQ(second->texts, first->texts);
+  ASSERT_EQ(first->threads.size(), 1u);
+  EXPECT_EQ(first->threads[0], std::this_thread::get_id());
+
+  EXPECT_EQ(logs.Count(engine::LogLevel::Error, "Host message Hub.Boom failed: receiver broke"), 2);  // each receiver
+  EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "Host message Hub.Pong: the object has no such method; dropped"), 1);
+  EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "Host message Nobody.Ping: no active object of that name; dropped"), 1);
+  EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "Host message Asleep.Ping: no active object of that name; dropped"), 1);
+  // A long name is cut, control characters shown as '?', the text never logged.
+  const std::vector<std::string> cut = logs.Starting("Host message Hub?X" + std::string(59, 'y') + "....Ping:");
+  EXPECT_EQ(cut.size(), 1u);
+  for (const std::string& line : logs.All()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
 }  // namespace

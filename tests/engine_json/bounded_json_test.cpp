@@ -67,4 +67,11 @@ TEST(BoundedJson, TheDeepestAcceptedTreeCopiesDumpsAndReadsBack) {
   EXPECT_TRUE(ParseBoundedJson("\"text\"", 100, 0).ok());
 }
 
+TEST(BoundedJson, MeasuresTheDepthOfAnyTreeWithoutRecursion) {
+  EXPECT_TRUE(engine::JsonDeeperThan(nlohmann::json::parse(Nested(200), nullptr, false), 64));
+  EXPECT_FALSE(engine::JsonDeeperThan(nlohmann::json{{"a", {1, 2, {{"b", 3}}}}}, 3));
+  EXPECT_TRUE(engine::JsonDeeperThan(nlohmann::json{{"a", {1, 2, {{"b", {4}}}}}}, 3));
+  EXPECT_FALSE(engine::JsonDeeperThan(nlohmann::json(7), 0));
+}
+
 }  // namespace

@@ -17,10 +17,13 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/particles/particle_system.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "feedback/audio_clips.h"
+#include "feedback/feedback_widgets.h"
+#include "engine/tween/tween.h"
 #include "feedback/audio_manager.h"
 #include "feedback/course.h"
 #include "feedback/effect_manager.h"
@@ -206,10 +209,14 @@ TEST_F(FeedbackTest, FloatingScoreRisesAndDisappears) {
   engine::GameObject* copy = root->GetChild(0);
   engine::ObjectRef ref(copy);
   EXPECT_TRUE(copy->activeSelf());
-  EXPECT_EQ(copy->GetComponent<engine::Text>()->text(), "+64");
+  // The score and its four outline texts all read "+64"; the part floats up.
+  std::vector<engine::Text*> texts = copy->GetComponentsInChildren<engine::Text>(true);
+  ASSERT_EQ(texts.size(), 5u);
+  for (const engine::Text* text : texts) EXPECT_EQ(text->text(), "+64");
   EXPECT_EQ(copy->transform.localPosition, (engine::Vec3{10, 300, 0}));
+  engine::GameObject* part = copy->Find("Part");
   game_.Seconds(0.5f);
-  EXPECT_GT(copy->transform.localPosition.y, 300.0f);
+  EXPECT_GT(part->transform.localPosition.y, 0.0f);
   game_.Seconds(0.5f + 2 * kFrame);
   EXPECT_FALSE(ref);
 }
@@ -242,10 +249,17 @@ TEST_F(FeedbackTest, MergeBurstTakesTheSkinsColourAndLivesTwoSeconds) {
     effects->PlayEffect({5, 6, 0}, c.num);
     engine::Color expected;
     ASSERT_TRUE(engine::Color::FromHex(c.hex, expected));
-    EXPECT_EQ(effects->m_Effect->GetChild(0)->GetComponent<engine::Image>()->color(), expected) << c.hex;
+    EXPECT_EQ(effects->m_Effect->GetChild(0)->GetComponent<engine::ParticleSystem>()->main.startColor, expected) << c.hex;
   }
   ASSERT_EQ(root->childCount(), 4);
   EXPECT_EQ(root->GetChild(0)->transform.localPosition, (engine::Vec3{5, 6, 0}));
+  // Each copy bursts its sparks in the colour it was made with.
+  game_.Frames(1);
+  auto* sparks = root->GetChild(1)->GetChild(0)->GetComponent<engine::ParticleSystem>();
+  ASSERT_GT(sparks->particleCount(), 0);
+  engine::Color wooden;
+  ASSERT_TRUE(engine::Color::FromHex("#FF3CA1FF", wooden));
+  EXPECT_EQ(sparks->particles()[0].startColor, wooden);
   engine::ObjectRef first(root->GetChild(0));
   game_.Seconds(1.9f);
   EXPECT_TRUE(first);
@@ -341,6 +355,92 @@ TEST_F(FeedbackTest, TutorialHandBouncesAndBlinksItsHighlight) {
   EXPECT_TRUE(marginSeenOff);
   course->Stop();
   EXPECT_FALSE(margin->activeSelf());
+}
+
+}  // namespace
+
+// ---- self-running components and the curve functions --------------------------------------
+
+namespace {
+
+TEST(FeedbackWidgets, LetterSpacingMovesEachLetterByItsIndex) {
+  testing_support::HeadlessGame game;
+  auto* spacing = engine::CreateObject("Text")->AddComponent<TextSpacing>();
+  spacing->_textSpacing = 10.0f;
+  // Three letters: 18 stream vertices, 12 quad vertices, all at x 0.
+  std::vector<engine::Vec3> stream(18), quads(12);
+  spacing->ModifyMesh(stream, quads, 18);
+  EXPECT_EQ(stream[0].x, 0.0f);
+  EXPECT_EQ(stream[6].x, 10.0f);
+  EXPECT_EQ(stream[12].x, 20.0f);
+  EXPECT_EQ(quads[8].x, 20.0f);   // letter 2, corner 0
+  EXPECT_EQ(quads[11].x, 20.0f);  // letter 2, corner 3 (stream position 4)
+  EXPECT_EQ(quads[3].x, 0.0f);    // the first letter stays
+  // One letter: nothing changes.
+  std::vector<engine::Vec3> one(6), oneQuad(4);
+  spacing->ModifyMesh(one, oneQuad, 6);
+  for (const engine::Vec3& v : one) EXPECT_EQ(v.x, 0.0f);
+}
+
+TEST(FeedbackWidgets, ScreenAdaptShrinksOnlyTallerParents) {
+  for (const auto& [height, scale] : {std::pair{1140.0f, 1.0f}, std::pair{2272.0f, 0.5f}}) {
+    testing_support::HeadlessGame game;
+    engine::GameObject* parent = engine::CreateObject("Parent");
+    parent->transform.sizeDelta = {640.0f, height};
+    engine::GameObject* mine = engine::CreateObject("Mine", parent);
+    auto* adapt = parent->AddComponent<ScreenAdapt>();
+    adapt->m_Parent = parent;
+    adapt->m_Mine = mine;
+    game.Frames(1);
+    EXPECT_FLOAT_EQ(mine->transform.localScale.x, scale) << height;
+  }
+}
+
+TEST(FeedbackWidgets, FrameRateShowsWholeFramesPerSecond) {
+  testing_support::HeadlessGame game;
+  auto* text = engine::CreateObject("Fps")->AddComponent<engine::Text>();
+  auto* fps = text->gameObject()->AddComponent<FpsDisplay>();
+  fps->text = text;
+  fps->lastInterval = 10.0;
+  for (int i = 0; i < 15; ++i) fps->Count(10.1);
+  EXPECT_EQ(text->text(), "");
+  fps->Count(10.533);
+  EXPECT_EQ(text->text(), "FPS：30");
+  EXPECT_EQ(fps->frames, 0);
+}
+
+TEST(FeedbackWidgets, PulsingScaleRunsWhileActive) {
+  testing_support::HeadlessGame game;
+  engine::GameObject* obj = engine::CreateObject("Pulse");
+  obj->transform.localScale = {3, 3, 3};
+  obj->AddComponent<ScaleTweener>();
+  EXPECT_EQ(obj->transform.localScale, engine::Vec3::one());
+  game.Seconds(0.5f);
+  EXPECT_NEAR(obj->transform.localScale.x, 1.2f, 0.01f);
+  game.Seconds(0.5f);
+  EXPECT_NEAR(obj->transform.localScale.x, 1.0f, 0.01f);
+  obj->SetActive(false);
+  EXPECT_FALSE(engine::DOTween::IsTweening(obj));
+}
+
+TEST(FeedbackWidgets, CurvePoints) {
+  using engine::Vec3;
+  const Vec3 a{0, 0, 0}, b{10, 20, 0}, c{20, 0, 0}, d{30, 20, 0};
+  EXPECT_EQ(BezierUtils::CalculateCubicBezierPoint(0.0f, a, b, c, d), a);
+  EXPECT_EQ(BezierUtils::CalculateCubicBezierPoint(1.0f, a, b, c, d), d);
+  EXPECT_EQ(BezierUtils::CalculateCubicBezierPoint(0.5f, a, b, c), (Vec3{10, 10, 0}));
+  const std::vector<Vec3> list = BezierUtils::GetBeizerList(a, b, c, 4);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list.back(), c);
+  EXPECT_NE(list.front(), a);
+  const std::vector<Vec3> arch = BezierUtils::ArchimedesCurve({0, 0, 5}, 3, 2.0f);
+  ASSERT_EQ(arch.size(), 3u);
+  EXPECT_EQ(arch[0], (Vec3{0, 0, 5}));
+  EXPECT_NEAR(arch[2].x, 4.0f * std::cos(0.2f * 3.14159265f), 1e-4f);
+  const std::vector<Vec3> spiral = BezierUtils::GenerateArchimedeanSpirals(4, {1, 1, 0}, 1.0f, 0.0f, 1.0f);
+  ASSERT_EQ(spiral.size(), 4u);
+  EXPECT_NEAR(spiral.back().x, 1.0f + 2.0f * 3.14159265f, 1e-3f);  // theta 2 pi, radius 2 pi
+  EXPECT_EQ(BezierUtils::GenerateLogarithmicSpirals(0, {}, 1.0f, 1.0f, 0.1f).size(), 0u);
 }
 
 }  // namespace

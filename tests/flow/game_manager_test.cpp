@@ -123,3 +123,113 @@ TEST_F(FlowTest, TheBrickTemplateFallsBackToADefault) {
 }
 
 }  // namespace
+
+// ---- edge cases of the flow --------------------------------------------------------------------
+
+#include "config/config_manager.h"
+#include "config/game_config.h"
+#include "engine/store/player_prefs.h"
+#include "support/log_recorder.h"
+#include "tracking/data_tracking_manager.h"
+
+namespace {
+
+std::shared_ptr<NewLogic::Config::GameConfig>& ChosenConfig() {
+  return TovarGames::Config::ConfigManager<NewLogic::Config::GameConfig>::Instance()->config;
+}
+
+class FlowEdges : public FlowTest {
+ protected:
+  void TearDown() override { ChosenConfig().reset(); }
+};
+
+TEST_F(FlowEdges, APauseBeforeTheTutorialIsDoneDoesNothing) {
+  ASSERT_FALSE(GameDataManager::Instance()->Course());
+  board_->ChangeState(State::CourseHandle);
+  flow_->GamePause();
+  EXPECT_EQ(board_->State(), State::CourseHandle);
+}
+
+TEST_F(FlowEdges, ModeButtonsFollowTheConfiguration) {
+  auto config = std::make_shared<NewLogic::Config::GameConfig>();
+  config->showGame = {1, 0};
+  config->continueCount = 3;
+  ChosenConfig() = config;
+  flow_->ContinueCountText = engine::CreateObject("Count")->AddComponent<engine::Text>();
+  ui_->OpenHomePanel(nullptr, 0.0f);
+  game_.Frames(2);
+  // The shooter is not offered: nothing is switched.
+  flow_->ChooseGame(1);
+  game_.Frames(2);
+  EXPECT_TRUE(ui_->m_Home->UIState());
+  EXPECT_EQ(flow_->ContinueCountText->text(), "");
+  // Offered: three continues, the counter shows the two after the one on offer.
+  config->showGame = {0, 1};
+  flow_->ChooseGame(1);
+  EXPECT_EQ(flow_->ContinueCountText->text(), "2");
+}
+
+TEST_F(FlowEdges, AContinueIsGrantedOncePerOffer) {
+  GameDataManager::Instance()->m_Course = true;
+  flow_->OpenContinuePanel();
+  game_.Frames(3);
+  ASSERT_TRUE(ui_->m_Continue->UIState());
+  board_->m_ContinueGame = 2;
+  flow_->ContinueGame();
+  flow_->ContinueGame();
+  flow_->ContinueToGameOver();
+  game_.Seconds(1.5f);
+  EXPECT_EQ(board_->m_ContinueGame, 1);
+  EXPECT_NE(board_->State(), State::GameOver);
+  EXPECT_FALSE(ui_->m_GameOver->UIState());
+}
+
+TEST_F(FlowEdges, PausingTheApplicationDuringTheOfferOrOnGameOverSavesNothing) {
+  for (State state : {State::ContinueWait, State::GameOver}) {
+    engine::PlayerPrefs::DeleteKey("SCORE");
+    board_->ChangeState(state);
+    game_.runtime().NotifyPause(true);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("SCORE")) << static_cast<int>(state);
+  }
+  // In play the running game is stored.
+  board_->ChangeState(State::Handle);
+  game_.runtime().NotifyPause(true);
+  EXPECT_TRUE(engine::PlayerPrefs::HasKey("SCORE"));
+}
+
+TEST_F(FlowEdges, ARestartBeforeTheTutorialMarksItDone) {
+  ui_->OpenGameOverPanel(nullptr, 0.0f);
+  game_.Frames(2);
+  flow_->GameRestart();
+  game_.Seconds(1.0f);
+  EXPECT_TRUE(GameDataManager::Instance()->Course());
+  EXPECT_EQ(board_->State(), State::StartWait);
+}
+
+TEST_F(FlowEdges, TheRatingHookLogsOnEveryFifthGameUntilRated) {
+  GameDataManager* data = GameDataManager::Instance();
+  testing_support::LogRecorder logs;
+  for (int games : {4, 5, 10}) {
+    data->m_GradeTimer = games;
+    EXPECT_FALSE(flow_->Grade());
+  }
+  EXPECT_EQ(logs.Count("评价调用"), 2);
+  data->m_Grade = true;
+  data->m_GradeTimer = 15;
+  flow_->Grade();
+  EXPECT_EQ(logs.Count("评价调用"), 2);
+}
+
+TEST_F(FlowEdges, UsingTheSkinInUseOnlyClosesTheStore) {
+  GameDataManager* data = GameDataManager::Instance();
+  flow_->m_Type = data->UseSkinType();
+  testing_support::LogRecorder logs;
+  flow_->UseSkin(flow_->m_Type);
+  EXPECT_EQ(data->UseSkinType(), flow_->m_Type);
+  // A skin the store does not know is reported and changes nothing.
+  flow_->UseSkin(static_cast<SkinType>(42));
+  EXPECT_FALSE(logs.Starting("GameManager.UseSkin: 42").empty());
+  EXPECT_EQ(data->UseSkinType(), flow_->m_Type);
+}
+
+}  // namespace

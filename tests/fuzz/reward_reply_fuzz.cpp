@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool readable = false;
   try {
     const nlohmann::json value = tovar::ParseReplyJson(text);
-    FUZZ_CHECK(text.size() <= tovar::kMaxReplyBytes);
+    FUZZ_CHECK(text.size() <= TovarGames::Net::kMaxResponseBytes);
     value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     readable = value.is_object();
   } catch (const std::exception& e) {

@@ -119,8 +119,8 @@ TEST_F(ReplyRouter, BrokenRepliesAreLoggedAndTheNextOneStillRoutes) {
       {"not an object", Kind<tovar::CGLookAd>(), "[true]", "not an object"},
       {"too deep", Kind<tovar::CGLookAd>(), std::string(40, '[') + std::string(40, ']'),
        "reply is nested deeper than 16 levels"},
-      {"too large", Kind<tovar::CGLookAd>(), "{\"x\":\"" + std::string(tovar::kMaxReplyBytes, 'x') + "\"}",
-       "reply is larger than " + std::to_string(tovar::kMaxReplyBytes) + " bytes"},
+      {"too large", Kind<tovar::CGLookAd>(), "{\"x\":\"" + std::string(TovarGames::Net::kMaxResponseBytes, 'x') + "\"}",
+       "reply is larger than " + std::to_string(TovarGames::Net::kMaxResponseBytes) + " bytes"},
       {"unknown kind", "tovar.GCWheel", "{}", "no reply record"},
       {"handler throws", Kind<tovar::CGCash>(), "{}", "handler broke"},
   };

@@ -44,12 +44,13 @@ std::vector<std::string> StoredRows(const std::filesystem::path& dataDir) {
   return rows;
 }
 
-// The tutorial tap, then a shot every 0.6 s into a column picked by a fixed sequence.
+// Enter on the loader and on the home screen, the tutorial tap, then a shot every 0.6 s into a
+// column picked by a fixed sequence.
 std::string Shots() {
   const char* columns[] = {"0.173", "0.336", "0.5", "0.664", "0.827"};
-  std::string script = "0.5 down 0.5 0.3\n0.6 up 0.5 0.3\n";
+  std::string script = "0.4 key return\n2.0 key return\n2.6 down 0.5 0.3\n2.7 up 0.5 0.3\n";
   unsigned seed = 7;
-  for (double t = 1.2; t < kPlaySeconds; t += 0.6) {
+  for (double t = 3.2; t < kPlaySeconds; t += 0.6) {
     seed = seed * 1103515245u + 12345u;
     const char* x = columns[(seed >> 16) % 5];
     script += std::to_string(t) + " down " + x + " 0.3\n" + std::to_string(t + 0.1) + " up " + x + " 0.3\n";

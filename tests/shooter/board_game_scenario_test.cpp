@@ -10,7 +10,7 @@
 #include "engine/composite/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
-#include "scenes/shooter_starter.h"
+#include "flow/game_manager.h"
 #include "shooter/board_test_env.h"
 #include "support/temp_dir.h"
 #include "ui/game_panels.h"
@@ -52,15 +52,17 @@ int PlayUntil(BoardGame& game, State until, int maxShots) {
 const std::set<std::string> kEndedGameKeys = {
     "UNLOCKSKIN",   "USESKIN",       "C_ISOPENACHIEVE", "MAXSCORE",       "SCORE",          "COURSE",
     "DAY",          "NORMALMAXGAMETIMES", "HARDMAXGAMETIMES", "HARDSTARTTIMES", "C_PROCESS_2048", "C_PROCESS_4096",
-    "C_PROCESS_8192", "PROCESS_COVER", "DAYTWOSEND",    "GALOGINSTATE",   "GAMEDAY",        "BOOLCONTINUEGAME",
+    "C_PROCESS_8192", "PROCESS_COVER", "DAYTWOSEND",    "GALOGINSTATE",   "GAMEDAY",        "FIRSTTOUCH",        "BOOLCONTINUEGAME",
     "ONTINUEVIDEO", "BIGENDVIDEO",   "RESUMEVIDEO",     "PAUSEVIDEO",     "OPENVIDEO",      "PROCESSOPEN",
     "C_PROCESSFIRSTSHOOT", "MONEY",  "GETMONEY",        "AUDIO",          "PHONESHAKE",     "GRADE",
-    "GRADETIMERNEW", "AD",           "DOWNSPEED",       "DOWNVALUE",      "BRICKCOUNT"};
+    "GRADETIMERNEW", "AD",           "Localization_Key",           "DOWNSPEED",       "DOWNVALUE",      "BRICKCOUNT"};
 
 TEST(ShooterGame, PlaysUntilTheBoardIsFullAndStoresExactlyThePlayerDataKeys) {
   BoardGame game;
   game.game().Load(scenes::kShooterScene);
   game.game().Frames(1);
+  GameManager::Instance()->ChooseGame(1);
+  game.game().Seconds(1.0f);
   ASSERT_EQ(game.board()->State(), State::CourseHandle);
   game.Tap(GamePlayManager::SlotX(4));
   ASSERT_EQ(game.board()->State(), State::Handle);
@@ -78,15 +80,11 @@ TEST(ShooterGame, PlaysUntilTheBoardIsFullAndStoresExactlyThePlayerDataKeys) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("NORMALMAXGAMETIMES", -1), 1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("COURSE", -1), 1);
 
-  // The scene says what a click does; the click starts a new game on an empty board with the
-  // best score shown.
-  const auto* starter = engine::FindObjectOfType<scenes::ShooterStarter>();
-  engine::Text* text = starter->m_Message;
-  engine::GameObject* message = starter->m_MessagePanel;
-  EXPECT_TRUE(message->activeInHierarchy());
-  EXPECT_EQ(text->text(), "Game over\nclick to play again");
-  game.Tap(0.0f);
-  EXPECT_FALSE(message->activeSelf());
+  // The game-over panel's restart: a new game on an empty board with the best score shown.
+  game.game().Seconds(1.0f);
+  ASSERT_TRUE(GameUIManager::Instance()->m_GameOver->UIState());
+  GameManager::Instance()->GameRestart();
+  game.game().Seconds(1.0f);
   EXPECT_EQ(game.board()->State(), State::StartWait);
   EXPECT_TRUE(game.Board().empty());
   EXPECT_EQ(game.board()->Score(), 0);
@@ -124,6 +122,11 @@ TEST(ShooterGame, AGameQuitHalfwayComesBackAtTheNextLaunch) {
   EXPECT_EQ(again.Board(), board);
   EXPECT_EQ(again.board()->Score(), score);
   EXPECT_FLOAT_EQ(again.board()->DownValue(), down);
+  // Behind the home screen; its play button takes the game up again.
+  EXPECT_EQ(again.board()->State(), State::None);
+  GameManager::Instance()->ChooseGame(1);
+  again.game().Seconds(1.0f);
+  EXPECT_EQ(again.Board(), board);
   EXPECT_EQ(again.board()->State(), State::StartWait);
 }
 
@@ -131,16 +134,18 @@ TEST(ShooterGame, RunsFromTheCommandLineWithAnInputScript) {
   testing_support::TempDir dir("kestrel-board-app");
   const std::string script = (dir.path() / "shots.txt").string();
   {
-    // The tutorial shot, then three shots in the left column (viewport x 0.17).
+    // Enter on the home screen, the tutorial shot, then three shots in the left column
+    // (viewport x 0.17).
     std::ofstream out(script);
-    out << "0.5 down 0.5 0.3\n0.6 up 0.5 0.3\n"
-           "2.0 down 0.17 0.3\n2.1 up 0.17 0.3\n"
-           "4.0 down 0.17 0.3\n4.1 up 0.17 0.3\n"
-           "6.0 down 0.17 0.3\n6.1 up 0.17 0.3\n";
+    out << "1.0 key return\n"
+           "2.0 down 0.5 0.3\n2.1 up 0.5 0.3\n"
+           "3.5 down 0.17 0.3\n3.6 up 0.17 0.3\n"
+           "5.5 down 0.17 0.3\n5.6 up 0.17 0.3\n"
+           "7.5 down 0.17 0.3\n7.6 up 0.17 0.3\n";
   }
   const std::string png = (dir.path() / "board.png").string();
   const std::string cmd = std::string(KESTREL_APP_PATH) + " --scene " + scenes::kShooterScene +
-                          " --headless --seconds 8 --script " + script + " --screenshot " + png + " --data-dir " +
+                          " --headless --seconds 9.5 --script " + script + " --screenshot " + png + " --data-dir " +
                           dir.str() + " 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_TRUE(std::filesystem::exists(png));

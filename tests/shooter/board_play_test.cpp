@@ -200,8 +200,8 @@ TEST(BoardEnd, FullBoardWithoutAdsOffersTheContinueThenTheContinueDropsTheLowRow
   game.game().Frames(1);
   EXPECT_EQ(game.board()->State(), State::ContinueWait);
 
-  // Without a continue panel the scene takes the continue with a click.
-  game.Tap(0.0f);
+  // The continue is granted (the video closed; this scene has no continue panel to close).
+  game.board()->ContinueGame();
   game.game().Seconds(1.0f);
   ASSERT_TRUE(game.Settle());
   EXPECT_EQ(game.Board(), (Columns{{0, {2, 4, 2}}, {1, {8, 16}}, {2, {32, 64, 32}}}));

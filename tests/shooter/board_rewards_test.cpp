@@ -225,8 +225,10 @@ TEST(BoardMilestone, BigNumbersAreCountedAndTheContinueButtonResumes) {
   EXPECT_GT(game.board()->GameTime, 2.0f);
   ASSERT_EQ(game.board()->State(), State::Pause);
 
-  // The panel's continue button: the board waits for its first shot with the prompt.
-  const engine::Vec2 button = game.Viewport(0.0f, -20.0f);
+  // The panel's continue button, once the panel is up: the board waits for its first shot with
+  // the prompt.
+  game.game().Seconds(0.5f);
+  const engine::Vec2 button = game.Viewport(0.0f, -170.0f);
   std::ostringstream script;
   script << "0.0 down " << button.x << " " << button.y << "\n0.1 up " << button.x << " " << button.y << "\n";
   game.game().Play(script.str());

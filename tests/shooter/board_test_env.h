@@ -17,6 +17,8 @@
 #include "engine/store/player_prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
+#include "flow/game_manager.h"
+#include "shooter/game_level_manger.h"
 #include "player/game_data_manager.h"
 #include "scenes/shooter_scene.h"
 #include "shooter/brick.h"
@@ -98,9 +100,20 @@ class BoardGame {
       if (auto* s = std::get_if<std::string>(&value)) engine::PlayerPrefs::SetString(key, *s);
     }
     game_.Load(scenes::kShooterScene);
-    if (!weights.empty()) data()->m_ValueList = weights;
-    if (downSpeed >= 0.0f) data()->m_DownSpeed = downSpeed;
+    // The scene opens on the home screen; its game starts as the home screen's play button
+    // starts it, and the test runs once the home screen has gone.
     game_.Frames(1);
+    data()->GameModeInit(setup.mode);
+    board()->Show();
+    board()->RefreshInitInfo();
+    GameUIManager::Instance()->CloseCurrentPanel([] { GamePlayManager::Instance()->GameStartForWait(); }, 0.0f);
+    if (!weights.empty()) data()->m_ValueList = weights;
+    // A level draws with the level's weights.
+    if (!weights.empty() && setup.mode == 2) GameLevelManger::Instance()->m_CurValuePercent = weights;
+    if (downSpeed >= 0.0f) data()->m_DownSpeed = downSpeed;
+    // The preview shows a number of the test's draw.
+    if (!weights.empty() && board()->m_Scene.m_Next) board()->m_Scene.m_Next->Init(2, board()->NextValue());
+    for (int i = 0; i < 60 && GameUIManager::Instance()->GetHomePanel()->activeSelf(); ++i) game_.Frames(1);
   }
 
   // Viewport point of a canvas point.

@@ -76,11 +76,14 @@ TEST_F(BrickTest, DisplayRuleForOverflowAndNumbersWithoutColour) {
 TEST_F(BrickTest, LongNumbersGetASmallerLabel) {
   Brick* brick = factory_->CreateBrick(0, 0, 2, 1 << 24);
   const int full = brick->m_Text->fontSize;
-  brick->RefreshNumber(8192, 1 << 24);
+  brick->RefreshNumber(512, 1 << 24);
   EXPECT_EQ(brick->m_Text->fontSize, full);
+  brick->RefreshNumber(8192, 1 << 24);
+  const int four = brick->m_Text->fontSize;
+  EXPECT_LT(four, full);
   brick->RefreshNumber(16384, 1 << 24);
   const int five = brick->m_Text->fontSize;
-  EXPECT_LT(five, full);
+  EXPECT_LT(five, four);
   brick->RefreshNumber(16777216, 1 << 24);
   EXPECT_LT(brick->m_Text->fontSize, five);
   brick->RefreshNumber(4, 1 << 24);
@@ -304,6 +307,7 @@ namespace {
 
 // A drawn frame: the board's bricks and the preview show their colours where they sit.
 TEST_F(BrickTest, BricksAreDrawnInTheirColourAtTheirSlots) {
+  Frames(1);  // the flow controller's start dresses the scene in the skin in use first
   engine::GameObject* canvasObject = scenes::MakeCanvas("Board", {640.0f, 1136.0f}, 0.5f);
   container_->SetParent(canvasObject);
   container_->transform.localPosition = {0.0f, 560.0f, 0.0f};
@@ -313,14 +317,15 @@ TEST_F(BrickTest, BricksAreDrawnInTheirColourAtTheirSlots) {
   Frames(1);
   auto* canvas = canvasObject->GetComponent<engine::Canvas>();
   auto pixel = [&](const Brick* brick) {
-    // Off the label: near the top left corner.
-    const Vec3 p = brick->transform().position() + Vec3{-44.0f, 40.0f, 0.0f};
+    // Off the label: below its left end, inside the rounded square.
+    const Vec3 p = brick->transform().position() + Vec3{-30.0f, -28.0f, 0.0f};
     const engine::Vec2 s = engine::UI::CanvasToScreen(*canvas, {p.x, p.y});
     return game_.engine().renderer().ReadPixel(static_cast<int>(s.x), static_cast<int>(s.y));
   };
+  // The square's picture shades the colour a little (highlight above, shadow below).
   auto same = [](engine::Pixel px, engine::Color c) {
-    return std::abs(px.r - c.r * 255.0f) <= 2.0f && std::abs(px.g - c.g * 255.0f) <= 2.0f &&
-           std::abs(px.b - c.b * 255.0f) <= 2.0f;
+    return std::abs(px.r - c.r * 255.0f) <= 24.0f && std::abs(px.g - c.g * 255.0f) <= 24.0f &&
+           std::abs(px.b - c.b * 255.0f) <= 24.0f;
   };
   EXPECT_TRUE(same(pixel(left), ColourOf(2)));
   EXPECT_TRUE(same(pixel(right), ColourOf(1024)));

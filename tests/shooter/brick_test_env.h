@@ -16,6 +16,7 @@
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "feedback/object_pool.h"
+#include "flow/game_manager.h"
 #include "player/game_data_manager.h"
 #include "shooter/brick.h"
 #include "shooter/bricks_factory_manager.h"
@@ -33,6 +34,9 @@ class BrickEnv : public ::testing::Test {
     engine::Application::SetTargetFrameRate(30);
     DebugManager::Instance()->DEBUG = true;
     logs_.emplace();
+    // The flow controller starts the game's singletons up when it is made: first, so that the
+    // tests' own settings stay.
+    GameManager::Instance();
     container_ = engine::CreateObject("Bricks");
     factory_ = container_->AddComponent<BricksFactoryManager>();
     engine::GameObject* poolObject = engine::CreateObject("Pool");

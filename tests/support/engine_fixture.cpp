@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/runtime.h"
+#include "engine/host/host_bridge.h"
 #include "engine/render/renderer.h"
 #include "scenes/scene_registry.h"
 
@@ -45,7 +46,11 @@ void HeadlessGame::Play(const std::string& scriptText) {
   for (auto& e : script.events) e.time += runtime().unscaledTime;
   player_.reset();
   player_ = std::make_unique<engine::InputScriptPlayer>(
-      runtime(), std::move(script), [this](const std::string& file) { engine_->renderer().RequestScreenshot(file); });
+      runtime(), std::move(script), [this](const std::string& file) { engine_->renderer().RequestScreenshot(file); },
+      [](const engine::ScriptEvent& message) {
+        if (const engine::HostBridge* bridge = engine::HostBridge::Current())
+          bridge->SendMessageToGame(message.target, message.method, message.text);
+      });
 }
 
 bool HeadlessGame::RunUntil(const std::function<bool()>& done, double maxGameSeconds, double maxRealSeconds) {

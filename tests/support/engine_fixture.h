@@ -3,6 +3,7 @@
 //   HeadlessGame game;                 // default screen (450 x 800), seed 1, own data folder
 //   game.Load("Demo");                 // scenes::RegisterAll + LoadSceneNow
 //   game.Play("0.1 down 0.5 0.5\n0.2 up 0.5 0.5\n");   // an input script, replayed from now on
+//                                      (host lines go to the current host bridge, if any)
 //   game.Frames(30); game.Seconds(2.0);
 //   game.RunUntil(done, 10.0)          frames until done(), 10 s of game time or 15 s of real time
 //   game.engine().renderer().ReadPixel(x, y)

@@ -3,6 +3,8 @@
 //   auto tracker = std::make_shared<testing_support::RecordingTracker>();
 //   DataTrackingManager::Instance()->RegisterTracker(tracker);
 //   tracker->events, Names(), Named(name), Clear()
+//   (each event: name, parameters, label, game time, ad-information parameters, whether a
+//   parameter map was given)
 #pragma once
 
 #include <map>
@@ -20,6 +22,8 @@ struct TrackedEvent {
   std::map<std::string, std::string> parameters;
   std::string label;
   double time = 0.0;
+  std::optional<std::map<std::string, std::string>> atadInfoParameters;
+  bool hadParameters = false;  // the map was given (possibly empty)
 };
 
 class RecordingTracker : public TovarGames::Tracking::DataTracker {
@@ -30,9 +34,9 @@ class RecordingTracker : public TovarGames::Tracking::DataTracker {
   void login() override {}
   void trackEvent(const std::string& eventName, const std::string& label,
                   const std::optional<TovarGames::Tracking::TrackParameters>& parameters,
-                  const std::optional<TovarGames::Tracking::TrackParameters>&) override {
-    events.push_back(
-        {eventName, parameters.value_or(TovarGames::Tracking::TrackParameters{}), label, engine::Time::time()});
+                  const std::optional<TovarGames::Tracking::TrackParameters>& atadInfoParameters) override {
+    events.push_back({eventName, parameters.value_or(TovarGames::Tracking::TrackParameters{}), label,
+                      engine::Time::time(), atadInfoParameters, parameters.has_value()});
   }
   void trackLevel(const std::string&, const std::string&) override {}
   void userSet(const std::string&) override {}

@@ -120,15 +120,19 @@ TEST_F(PanelTest, ClosingTheCurrentPanelsRunsTheCallbackOncePerClosedPanel) {
   game_.Frames(3);
   EXPECT_EQ(calls, 0);  // nothing shown
 
+  // The video-waiting overlay opens only over the home or game-over panel.
+  ui->OpenGameOverWatch(nullptr, 0.0f);
+  EXPECT_FALSE(ui->m_gameOverWatch->UIState());
+  ui->m_Home->Open(nullptr, 0.0f);
+  ui->OpenGameOverWatch(nullptr, 0.0f);
   ui->OpenPasuePanel(nullptr, 0.0f);
   ui->OpenAchievementPanel(nullptr, 0.0f);
-  ui->OpenGameOverWatch(nullptr, 0.0f);
   game_.Frames(2);
   EXPECT_TRUE(ui->UIState());
-  EXPECT_FALSE(ui->IsHomeState());
+  EXPECT_TRUE(ui->m_gameOverWatch->UIState());
   ui->CloseCurrentPanel([&] { ++calls; }, 0.0f);
   game_.Frames(2);
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 3);
   EXPECT_FALSE(ui->UIState());
   EXPECT_TRUE(ui->m_gameOverWatch->gameObject()->activeSelf());  // not one of the closed panels
 }
@@ -157,8 +161,6 @@ TEST_F(PanelTest, AchievementTextAndTutorialHandThroughTheManager) {
 TEST_F(PanelTest, CoinFlightSendsEveryCoinToTheCounterAndHidesIt) {
   GameUIManager* ui = GameUIManager::Instance();
   ui->m_CoinImage = engine::CreateObject("Coins");
-  ui->m_CoinTarget = engine::CreateObject("Counter");
-  ui->m_CoinTarget->transform.localPosition = {-200, 500, 0};
   for (int i = 0; i < 3; ++i) engine::CreateObject("Coin", ui->m_CoinImage)->SetActive(false);
   ui->ShowGameOverMoneyAnim(false, 25);
   for (const auto& coin : ui->m_CoinImage->children()) {

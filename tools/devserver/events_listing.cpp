@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <iomanip>
 
@@ -13,12 +14,20 @@ namespace {
 // Columns wider than this are cut with "...".
 constexpr std::size_t kMaxColumn = 60;
 
+// "2024-12-25 10:00:00.123": events a few milliseconds apart stay apart.
 std::string LocalTime(std::int64_t ms) {
-  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::int64_t wholeSeconds = ms / 1000;
+  std::int64_t rest = ms % 1000;
+  if (rest < 0) {
+    rest += 1000;
+    --wholeSeconds;
+  }
+  const auto seconds = static_cast<std::time_t>(wholeSeconds);
   std::tm local{};
   localtime_r(&seconds, &local);
-  char text[32] = {};
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  char text[40] = {};
+  const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(rest));
   return text;
 }
 

@@ -1,5 +1,6 @@
 // `kestrel-devserver events [--since T]`: the event and login records the report protocol
-// stored, newest last, as a table (id, received, kind, event, player, client time, parameters).
+// stored, newest last, as a table (id, received, kind, event, player, client time, parameters;
+// times local, with milliseconds).
 //
 //   ParseSince(text, nowMs) -> milliseconds since 1970, or nullopt when it is none of:
 //     "1734000000123" (milliseconds), "2024-12-25", "2024-12-25T10:00[:00]" or with a space

@@ -70,12 +70,14 @@ const char* KindName(KillKind kind) {
   return "";
 }
 
-// Shots across the five columns, and clicks that start a new game when one ends.
+// Enter on the loader and on the home screen, then shots across the five columns, and clicks
+// that start a new game when one ends.
 std::string PlayScript() {
   std::ostringstream out;
+  out << "0.4 key return\n2.0 key return\n";
   const double columns[] = {0.1, 0.3, 0.5, 0.7, 0.9};
   int shot = 0;
-  for (double t = 0.5; t < kPlaySeconds; t += 0.35, ++shot) {
+  for (double t = 2.6; t < kPlaySeconds; t += 0.35, ++shot) {
     const double x = columns[(shot * 3) % 5];
     out << t << " down " << x << " 0.3\n" << t + 0.1 << " up " << x << " 0.3\n";
   }

@@ -11,9 +11,16 @@
 //                                    ServerSettings as severUrl
 //   SendEvent(condition)             condition's bytes, unframed, to severUrl + "report/event"
 //   Login(condition)                 the same to severUrl + "report/login"
-// With no report server configured (or a refused one) nothing is sent. Never logs a body.
+//   FinishWithin(seconds)            at quit: what still waits after that long is not sent (a
+//                                    record given later starts afresh)
+// An EventReport posts its records one after the other, in the order they were given, from a
+// worker thread (so the server stores them in that order); the caller only queues. A post that
+// fails is not retried. At most kMaxWaitingRecords wait (a server that hangs for minutes); a
+// record beyond that is dropped with a warning. With no report server configured (or a refused
+// one) nothing is sent. Never logs a body.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -37,9 +44,19 @@ class HttpReport {
 
 class EventReport : public HttpReport {
  public:
+  static constexpr std::size_t kMaxWaitingRecords = 2000;
+
+  EventReport();
   static EventReport* GetInstance();
   void SendEvent(const std::string& condition);
   void Login(const std::string& condition);
+  void FinishWithin(double seconds);
+
+  struct Lane;
+
+ private:
+  void Post(const std::string& path, const std::string& condition);
+  std::shared_ptr<Lane> lane_;  // shared with the worker that drains it
 };
 
 }  // namespace TovarGames::Net
