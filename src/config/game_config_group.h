@@ -33,7 +33,8 @@
 
 namespace TovarGames::Config {
 
-// Longest configuration text accepted, in bytes. The packaged group is about 5 KB; every
+// Longest configuration text accepted, in bytes, and the configuration request's reply body
+// limit (a longer reply fails the transfer). The packaged group is about 5 KB; every
 // configuration this game has had fits many times over.
 inline constexpr std::size_t kConfigMaxBytes = 1024 * 1024;
 

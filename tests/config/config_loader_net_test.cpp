@@ -299,6 +299,36 @@ TEST_F(ConfigLoaderTest, AnUnparsableReplyCountsAsAFailedRequest) {
   }
 }
 
+TEST_F(ConfigLoaderTest, AnEmptyOrOversizedReplyIsAFailedRequestThatSaysWhy) {
+  // Valid JSON one entry long, a byte over the limit: refused while it arrives, never parsed.
+  const std::string prefix = R"({"configs":[{"userLabel":"A","tipURL":")";
+  const std::string suffix = "\"}]}";
+  const std::string oversized =
+      prefix + std::string(TovarGames::Config::kConfigMaxBytes + 1 - prefix.size() - suffix.size(), 'x') + suffix;
+  ASSERT_EQ(oversized.size(), TovarGames::Config::kConfigMaxBytes + 1);
+  const std::vector<std::tuple<const char*, std::string, std::string>> replies = {
+      {"empty", "", "the configuration reply was empty, readLocal:True"},
+      {"over the limit", oversized,
+       "the reply is larger than " + std::to_string(TovarGames::Config::kConfigMaxBytes) + " bytes, readLocal:True"},
+  };
+  for (const auto& [name, reply, line] : replies) {
+    SCOPED_TRACE(name);
+    Shutdown();
+    Serve(reply);
+    StartServer();
+    Launch(Url());
+    // The packaged configuration, as for a server that did not answer: no failure event.
+    ASSERT_TRUE(RunUntil(Has("first")));
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(events_[0].config->continueCount, ExpectedContinueCount(*events_[0].config, 3, 4));
+    EXPECT_TRUE(logs_.Has("use local gameconfig!"));
+    EXPECT_TRUE(logs_.Has(line)) << line;
+    EXPECT_FALSE(logs_.Has("Parse config error: "));
+    // Nothing of the reply is logged whole.
+    for (const LogLine& logged : logs_.Lines()) EXPECT_EQ(logged.text.find(std::string(1024, 'x')), std::string::npos);
+  }
+}
+
 TEST_F(ConfigLoaderTest, AnUnparsablePackagedFileKeepsTryingTheServer) {
   assets_.WriteGameConfig("{\"configs\": [");
   StartServer({"--fail", "500"});
