@@ -283,6 +283,32 @@ TEST_F(GameConfigManagerTest, TheRemoteStageStartsTheEnvelopesThePackagedEntryLe
   EXPECT_EQ(tracker_->Named("LoadConfig_Success").size(), 1u);
 }
 
+TEST_F(GameConfigManagerTest, TheEnvelopesAndNotificationsStartOncePerLaunchWhenTheServerAnswersAfterTheFallback) {
+  // The packaged group switches both on, with its own reward server.
+  StartServer({"--fail", "500"});
+  Launch();
+  AdManager* ads = AdManager::Instance();
+  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }));
+  ASSERT_TRUE(envelopes_->isInit);
+  const std::string packagedUrl = envelopes_->url;
+  EXPECT_EQ(packagedUrl, "https://127.0.0.1:8766");
+  EXPECT_EQ(logs_.Count("OpenNotification"), 1);
+  const std::size_t scheduled = Scheduled();
+  EXPECT_GT(scheduled, 0u);
+  EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
+
+  // The remote group (another reward server) arrives later: nothing is set up a second time.
+  ASSERT_TRUE(server_->SetMode("none"));
+  ASSERT_TRUE(RunUntil([] { return GameConfigHelper::IsRemoteConfigLoaded(); }));
+  game_->Frames(2);
+  EXPECT_EQ(ConfigManager<GameConfig>::Instance()->GetConfig()->redPacketConfig->redPacketServerUrl,
+            (std::vector<std::string>{"https://127.0.0.1:9/"}));
+  EXPECT_EQ(logs_.Count("OpenNotification"), 1);
+  EXPECT_EQ(envelopes_->url, packagedUrl);
+  EXPECT_EQ(Scheduled(), scheduled);
+  EXPECT_EQ(root_->GetComponents<RedListener>().size(), 1u);
+}
+
 TEST_F(GameConfigManagerTest, WithNoConfigurationAnywhereEachFailedAttemptIsReportedAndTheCoverStays) {
   assets_.RemoveGameConfig();
   StartServer({"--fail", "500"});
