@@ -18,11 +18,13 @@
 // remote-stage event (after it, when the first attempt reached the server). A text that does
 // not parse fires the failure event and counts as a failed attempt: the packaged text stands in
 // (first stage) and the attempts go on. An empty reply, or one longer than kConfigMaxBytes, is
-// a failed request (logged "... reply was empty" / "the reply is larger than N bytes"). When the group asks for it (enableConfigLoader)
-// and an outside source was given, the source's text replaces the group if it parses; the wait
-// for the source is bounded by configLoaderTimeout. Everything runs in routines of the host on
-// the main thread; destroying the host stops loading. The stored "userLabel" is the chosen
-// entry's label, so a player keeps the same entry on later launches.
+// a failed request (logged "the configuration reply was empty" / "the reply is larger than N
+// bytes"). When the group asks for it (enableConfigLoader) and an outside source was given,
+// the source's text replaces the group if it parses; the wait for the source is bounded by
+// configLoaderTimeout. Texts from outside reach the log as excerpts (engine::LogExcerpt).
+// Everything runs in routines of the host on the main thread; destroying the host stops
+// loading. The stored "userLabel" is the chosen entry's label, so a player keeps the same
+// entry on later launches.
 #pragma once
 
 #include <algorithm>
