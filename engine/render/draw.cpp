@@ -140,8 +140,10 @@ void Renderer::Impl::BuildFrame() {
 
 void Renderer::Impl::Paint() {
   const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+  const render_detail::DrawList::Surface into{backend == Backend::WindowTexture ? nullptr : surface, viewport.x,
+                                              viewport.y, &scaled};
   if (shownValid) {
-    building.Damage(shown, screen, damage);
+    building.Damage(shown, screen, render_detail::DrawList::StretchesWhole(into), damage);
   } else {
     damage.assign(1, screen);
   }
@@ -159,8 +161,7 @@ void Renderer::Impl::Paint() {
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, c.r, c.g, c.b));
       presentAll = true;
     }
-    const render_detail::DrawList::Surface into{backend == Backend::WindowTexture ? nullptr : surface,
-                                                viewport.x, viewport.y};
+    scaled.BeginFrame();
     if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_LockSurface(into.surface);
     for (const SDL_Rect& r : damage) building.Replay(sdl, r, into);
     if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_UnlockSurface(into.surface);

@@ -208,7 +208,8 @@ bool DrawList::Same(const DrawCommand& a, const DrawList& otherList, const DrawC
   return false;
 }
 
-void DrawList::Damage(const DrawList& previous, const SDL_Rect& screen, std::vector<SDL_Rect>& out) const {
+void DrawList::Damage(const DrawList& previous, const SDL_Rect& screen, bool wholeStretch,
+                      std::vector<SDL_Rect>& out) const {
   out.clear();
   const std::vector<DrawCommand>& was = previous.commands_;
   const std::size_t n = commands_.size();
@@ -257,18 +258,21 @@ void DrawList::Damage(const DrawList& previous, const SDL_Rect& screen, std::vec
   for (; i < n; ++i) changed(commands_[i].dst);
   for (; j < m; ++j) changed(was[j].dst);
   MergeDamage(out);
-  CoverScaledCopies(screen, out);
+  CoverScaledCopies(screen, wholeStretch, out);
 }
 
-void DrawList::CoverScaledCopies(const SDL_Rect& screen, std::vector<SDL_Rect>& rects) const {
+void DrawList::CoverScaledCopies(const SDL_Rect& screen, bool wholeStretch, std::vector<SDL_Rect>& rects) const {
   // A scaled copy cut by the clip samples its texture from another origin than when drawn
-  // whole: a damage rectangle that cuts one grows over all of it (on screen).
+  // whole: a damage rectangle that cuts one grows over all of it (on screen). Copies that
+  // Replay stretches whole look the same under any clip.
   bool grown = true;
   while (grown) {
     grown = false;
     for (SDL_Rect& r : rects) {
       for (const DrawCommand& c : commands_) {
-        if (c.hidden || c.kind != DrawCommand::Kind::Copy || (c.src.w == c.dst.w && c.src.h == c.dst.h)) continue;
+        if (c.hidden || c.kind != DrawCommand::Kind::Copy || (c.src.w == c.dst.w && c.src.h == c.dst.h) ||
+            (wholeStretch && c.source))
+          continue;
         SDL_Rect onScreen;
         if (!SDL_IntersectRect(&c.dst, &screen, &onScreen) || !Intersects(onScreen, r) || Contains(r, onScreen)) continue;
         r = Union(r, onScreen);
@@ -316,6 +320,7 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
   SDL_Color batchColor{};
   batch_.clear();
   const bool direct = into.surface && into.surface->format->BytesPerPixel == 4;
+  const bool stretchWhole = StretchesWhole(into);
   auto flush = [&] {
     if (batch_.empty()) return;
     if (direct && batchColor.a == 255) {
@@ -354,7 +359,7 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
       }
       case DrawCommand::Kind::Copy:
         flush();
-        if (direct && c.source && (c.src.w != c.dst.w || c.src.h != c.dst.h)) {
+        if (stretchWhole && c.source && (c.src.w != c.dst.w || c.src.h != c.dst.h)) {
           StretchCopy(c, clip, into);
           break;
         }
@@ -384,24 +389,18 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
 }
 
 void DrawList::StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
-  SDL_Surface* src = c.source;
-  if (!stretched_ || stretched_->w < c.dst.w || stretched_->h < c.dst.h || stretched_->format->format != src->format->format) {
-    const int w = stretched_ ? std::max(stretched_->w, c.dst.w) : c.dst.w;
-    const int h = stretched_ ? std::max(stretched_->h, c.dst.h) : c.dst.h;
-    stretched_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format));
-    if (!stretched_) return;
-  }
-  SDL_Rect whole{0, 0, c.dst.w, c.dst.h};
-  SDL_Rect from = c.src;
-  if (SDL_SoftStretchLinear(src, &from, stretched_.get(), &whole) != 0) return;
-  SDL_SetSurfaceBlendMode(stretched_.get(), c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetSurfaceColorMod(stretched_.get(), c.color.r, c.color.g, c.color.b);
-  SDL_SetSurfaceAlphaMod(stretched_.get(), c.color.a);
+  const ScaledCopies::Stretched* stretched = into.scaled->Get(c.textureSerial, c.source, c.src, c.dst.w, c.dst.h);
+  if (!stretched) return;
+  SDL_Surface* s = stretched->surface;
+  SDL_SetSurfaceBlendMode(s, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceColorMod(s, c.color.r, c.color.g, c.color.b);
+  SDL_SetSurfaceAlphaMod(s, c.color.a);
   // The renderer clips its own commands the same way: its clip rectangle, moved to the screen.
   const SDL_Rect surfaceClip{clip.x + into.x, clip.y + into.y, clip.w, clip.h};
   SDL_SetClipRect(into.surface, &surfaceClip);
+  SDL_Rect from = stretched->area;
   SDL_Rect to{c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h};
-  SDL_BlitSurface(stretched_.get(), &whole, into.surface, &to);
+  SDL_BlitSurface(s, &from, into.surface, &to);
 }
 
 }  // namespace engine::render_detail

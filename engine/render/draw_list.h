@@ -4,20 +4,23 @@
 // rectangle fills, texture copies and triangle lists, in drawing order. Then:
 //   Optimise(screen)       marks commands hidden under later opaque rectangles and splits large
 //                          fills around them (no pixel changes: fills are per pixel)
-//   Damage(previous, out)  the screen rectangles whose pixels can differ from the previous list:
+//   Damage(previous, screen, wholeStretch, out)
+//                          the screen rectangles whose pixels can differ from the previous list:
 //                          the bounds of the commands that are not in both lists in the same
 //                          order (a pixel outside them is drawn by the same commands in the same
 //                          order, so it keeps its colour), grown over any scaled copy they cut
-//                          (SDL samples a clipped scaled copy from another origin). Empty when
-//                          the frames are equal
+//                          (SDL's renderer samples a clipped scaled copy from another origin),
+//                          unless wholeStretch says Replay stretches such copies whole (those
+//                          with their pixels kept, into a software frame). Empty when the
+//                          frames are equal
 //   Replay(sdl, clip, into) draws the commands that touch clip, clipped to it; equal fills in a
 //                          row go in one call. With into (the software renderer's own target
 //                          surface, and where the screen starts in it) opaque fills are written
 //                          straight into its rows (SDL fills with non-temporal stores, which
 //                          leave the frame out of the cache for the blends that follow), and a
-//                          scaled copy is stretched whole into a scratch surface kept for the
-//                          next one, then blitted: the pixels SDL's renderer makes for it, with
-//                          no temporary surfaces, and the same under any clip
+//                          scaled copy is stretched whole (or found stretched) in the
+//                          ScaledCopies it names, then blitted: the pixels SDL's renderer makes
+//                          for it, with no temporary surfaces, and the same under any clip
 // Textures are told apart by a serial (NextTextureSerial), never by address, so a list may name
 // textures that have been freed since; Replay needs the textures of its own frame only.
 //
@@ -29,6 +32,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/scaled_copies.h"
 #include "engine/render/sdl_util.h"
 #include "engine/render/textures.h"
 
@@ -73,18 +77,23 @@ class DrawList {
               SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
 
   void Optimise(const SDL_Rect& screen);
-  void Damage(const DrawList& previous, const SDL_Rect& screen, std::vector<SDL_Rect>& out) const;
+  void Damage(const DrawList& previous, const SDL_Rect& screen, bool wholeStretch, std::vector<SDL_Rect>& out) const;
   struct Surface {
     SDL_Surface* surface = nullptr;  // nullptr: every fill goes through the renderer
     int x = 0;                       // the screen's top-left in the surface
     int y = 0;
+    ScaledCopies* scaled = nullptr;  // with surface: where scaled copies are stretched and kept
   };
+  // Replay stretches scaled copies whole into this target: Damage need not grow over them.
+  static bool StretchesWhole(const Surface& into) {
+    return into.surface && into.scaled && into.surface->format->BytesPerPixel == 4;
+  }
   void Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into) const;
 
  private:
   bool Same(const DrawCommand& a, const DrawList& otherList, const DrawCommand& b) const;
   void SplitFill(DrawCommand& fill, const std::vector<std::uint32_t>& occluders);
-  void CoverScaledCopies(const SDL_Rect& screen, std::vector<SDL_Rect>& rects) const;
+  void CoverScaledCopies(const SDL_Rect& screen, bool wholeStretch, std::vector<SDL_Rect>& rects) const;
 
   std::vector<DrawCommand> commands_;
   std::vector<SDL_Vertex> vertices_;
@@ -94,7 +103,6 @@ class DrawList {
 
   // Scratch, kept for its capacity.
   mutable std::vector<SDL_Rect> batch_;
-  mutable SurfacePtr stretched_;
   std::vector<std::uint32_t> occluders_;
   std::vector<SDL_Rect> split_;
   std::vector<SDL_Rect> splitNext_;

@@ -11,6 +11,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/fonts.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scaled_copies.h"
 #include "engine/render/text_pictures.h"
 #include "engine/render/textures.h"
 #include "engine/ui/mesh_graphic.h"
@@ -49,6 +50,7 @@ class Renderer::Impl {
   std::unique_ptr<render_detail::FontLibrary> fonts;
   std::unique_ptr<render_detail::TextPictures> texts;
   std::unique_ptr<render_detail::SpriteTextures> textures;
+  render_detail::ScaledCopies scaled;  // stretched pictures of a software frame
 
   // The picture each Text showed last, with what it was made from.
   struct TextState {

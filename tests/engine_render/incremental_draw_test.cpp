@@ -101,4 +101,32 @@ TEST_F(IncrementalDraw, AnUnchangedFrameDrawsNothingAndAMoveOnlyAroundIt) {
   EXPECT_LE(fx.renderer.stats().pixelsRedrawn, 36 * 52);
 }
 
+// A sprite stretched over the screen (the board's backdrop) is drawn again only where
+// something moves over it, and a picture whose size changes every frame (a pulse) is
+// stretched afresh each time: both equal the frame drawn whole.
+TEST_F(IncrementalDraw, ScaledPicturesRedrawOnlyWhereTheyChange) {
+  std::vector<std::uint8_t> px(16 * 16 * 4);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 53 % 251);
+  for (std::size_t i = 3; i < px.size(); i += 4) px[i] = i % 8 == 3 ? 255 : 128;
+  auto sprite = engine::Sprite::FromPixels(16, 16, px, "backdrop");
+  fx.MakeImage(canvas->gameObject(), {640, 1136}, Color(1, 1, 1, 1))->SetSprite(sprite);
+  auto* pulse = fx.MakeImage(canvas->gameObject(), {200, 120}, Color(1, 1, 1, 0.8f), {0, -300, 0});
+  pulse->SetSprite(sprite);
+  auto* mover = fx.MakeImage(canvas->gameObject(), {50, 50}, Color(1, 0, 0, 1), {0, 300, 0});
+  fx.Frame(2);
+  EXPECT_EQ(fx.renderer.stats().pixelsRedrawn, 0);
+  for (int step = 0; step < 12; ++step) {
+    mover->transform().localPosition.x += 20.0f;
+    fx.Frame();
+    EXPECT_LE(fx.renderer.stats().pixelsRedrawn, 36 * 52) << "step " << step;
+    ExpectSameAsWhole(step);
+  }
+  for (int step = 0; step < 12; ++step) {
+    pulse->transform().localScale = engine::Vec3(1.0f + 0.05f * static_cast<float>(step % 5), 1.0f, 1.0f);
+    fx.Frame();
+    EXPECT_LT(fx.renderer.stats().pixelsRedrawn, 450 * 800 / 4) << "pulse " << step;
+    ExpectSameAsWhole(step);
+  }
+}
+
 }  // namespace

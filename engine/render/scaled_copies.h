@@ -1,0 +1,64 @@
+// engine/render/scaled_copies: stretched pictures kept between frames, for scaled copies drawn
+// straight into a software frame. Internal.
+//
+// A scaled copy (a sprite or text drawn at another size than its pixels) is stretched whole,
+// with SDL's linear stretch, then blitted under the clip: the same pixels under any clip. The
+// stretch costs far more than the blit, and a frame shows the same picture at the same size
+// frame after frame (the board, its bricks), so each stretch is kept, by texture serial, source
+// rectangle and size, and drawn again from here until it goes unused for kMaxIdleFrames frames.
+// A picture whose size changes every frame (a pulsing button) is stretched every frame, into
+// a kept surface that is large enough, so a steady frame allocates nothing.
+// The kept pixels are bounded (kMaxPixels); beyond that the entries unused longest go first.
+//
+//   ScaledCopies scaled;
+//   scaled.BeginFrame();                                    once per drawn frame
+//   const ScaledCopies::Stretched* s = scaled.Get(serial, source, src, w, h);
+//   s->surface, s->area                                    the stretched pixels: area of surface
+//   scaled.Clear();                                         drops everything (textures lost)
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/sdl_util.h"
+
+namespace engine::render_detail {
+
+class ScaledCopies {
+ public:
+  // Drawn frames an entry is kept without being used.
+  static constexpr int kMaxIdleFrames = 30;
+  // Pixels of all kept stretches together (4 bytes each): a few screens' worth.
+  static constexpr long kMaxPixels = 3 * 1024 * 1024;
+
+  struct Stretched {
+    SDL_Surface* surface = nullptr;
+    SDL_Rect area{};  // where the stretched picture lies in surface (top-left origin)
+  };
+
+  void BeginFrame();  // once per drawn frame: drops the entries idle too long
+  // nullptr when SDL cannot stretch (the copy is then not drawn).
+  const Stretched* Get(std::uint64_t serial, SDL_Surface* source, const SDL_Rect& src, int w, int h);
+  void Clear() { entries_.clear(); }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::uint64_t serial = 0;  // 0: the surface holds nothing usable (kept for reuse)
+    SDL_Rect src{};
+    Uint32 format = 0;
+    int lastFrame = 0;
+    SurfacePtr surface;
+    Stretched stretched;
+  };
+  Entry* Find(std::uint64_t serial, const SDL_Rect& src, int w, int h, Uint32 format);
+  Entry* Room(int w, int h, Uint32 format);
+  long KeptPixels() const;
+
+  std::vector<Entry> entries_;
+  int frame_ = 0;
+};
+
+}  // namespace engine::render_detail
