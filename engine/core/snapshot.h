@@ -26,7 +26,7 @@ class Snapshot {
   const std::shared_ptr<T>* end() const { return begin() + size_; }
 
  private:
-  static constexpr std::size_t kInline = 4;
+  static constexpr std::size_t kInline = 8;  // a burst's or a floating score's parts, and most nodes
   std::size_t size_ = 0;
   std::array<std::shared_ptr<T>, kInline> inline_{};
   std::vector<std::shared_ptr<T>> heap_;
