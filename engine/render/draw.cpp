@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
@@ -163,7 +164,11 @@ void Renderer::Impl::Paint() {
     }
     scaled.BeginFrame();
     if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_LockSurface(into.surface);
-    for (const SDL_Rect& r : damage) building.Replay(sdl, r, into);
+    const std::size_t kept = KeepBackdrop(into);
+    for (const SDL_Rect& r : damage) {
+      if (kept) CopyBackdrop(r, into);
+      building.Replay(sdl, r, into, kept);
+    }
     if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_UnlockSurface(into.surface);
     stats.pixelsRedrawn = 0;
     for (const SDL_Rect& r : damage) stats.pixelsRedrawn += static_cast<long>(r.w) * r.h;
@@ -171,6 +176,55 @@ void Renderer::Impl::Paint() {
   }
   std::swap(building, shown);
   shownValid = true;
+}
+
+std::size_t Renderer::Impl::KeepBackdrop(const render_detail::DrawList::Surface& into) {
+  const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+  if (!render_detail::DrawList::StretchesWhole(into)) {
+    backdropCount = 0;
+    return 0;
+  }
+  if (backdropCount && (!backdrop || backdrop->w != viewport.w || backdrop->h != viewport.h ||
+                        backdrop->format->format != into.surface->format->format ||
+                        building.CommonPrefix(backdropList) < backdropCount))
+    backdropCount = 0;
+  if (backdropCount) return backdropCount;
+  // A new backdrop: the leading commands that two frames in a row left as they were.
+  const std::size_t stable = shownValid ? building.CommonPrefix(shown) : 0;
+  const bool settled = stable >= kMinBackdropCommands && stable == lastStablePrefix;
+  lastStablePrefix = stable;
+  if (!settled) return 0;
+  if (!backdrop || backdrop->w != viewport.w || backdrop->h != viewport.h ||
+      backdrop->format->format != into.surface->format->format) {
+    backdrop.reset(SDL_CreateRGBSurfaceWithFormat(0, viewport.w, viewport.h, 32, into.surface->format->format));
+    if (!backdrop) return 0;
+  }
+  // Drawn alone over the whole screen (hidden only by what hides it among themselves), kept,
+  // and the rest of the frame drawn over it.
+  backdropList.AssignPrefix(building, stable);
+  backdropList.Optimise(screen);
+  backdropList.Replay(sdl, screen, into);
+  SDL_RenderFlush(sdl);
+  const SDL_Surface* frameSurface = into.surface;
+  for (int y = 0; y < viewport.h; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(backdrop->pixels) + static_cast<std::ptrdiff_t>(y) * backdrop->pitch,
+                static_cast<const std::uint8_t*>(frameSurface->pixels) +
+                    static_cast<std::ptrdiff_t>(y + into.y) * frameSurface->pitch + static_cast<std::ptrdiff_t>(into.x) * 4,
+                static_cast<std::size_t>(viewport.w) * 4);
+  backdropCount = stable;
+  damage.assign(1, screen);  // the rest over the whole screen
+  return stable;
+}
+
+void Renderer::Impl::CopyBackdrop(const SDL_Rect& r, const render_detail::DrawList::Surface& into) {
+  SDL_Surface* frameSurface = into.surface;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(frameSurface->pixels) +
+                    static_cast<std::ptrdiff_t>(y + into.y) * frameSurface->pitch +
+                    static_cast<std::ptrdiff_t>(r.x + into.x) * 4,
+                static_cast<const std::uint8_t*>(backdrop->pixels) + static_cast<std::ptrdiff_t>(y) * backdrop->pitch +
+                    static_cast<std::ptrdiff_t>(r.x) * 4,
+                static_cast<std::size_t>(r.w) * 4);
 }
 
 void Renderer::Impl::AddCanvasTree(GameObject& obj, Canvas& canvas) {

@@ -315,7 +315,31 @@ void MergeDamage(std::vector<SDL_Rect>& rects) {
 
 // ---------------------------------------------------------------- drawing
 
-void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into) const {
+std::size_t DrawList::CommonPrefix(const DrawList& other) const {
+  const std::size_t n = std::min(commands_.size(), other.commands_.size());
+  std::size_t i = 0;
+  while (i < n && Same(commands_[i], other, other.commands_[i])) ++i;
+  return i;
+}
+
+void DrawList::AssignPrefix(const DrawList& from, std::size_t count) {
+  Clear();
+  count = std::min(count, from.commands_.size());
+  commands_.assign(from.commands_.begin(), from.commands_.begin() + static_cast<std::ptrdiff_t>(count));
+  std::uint32_t vertexEnd = 0;
+  std::uint32_t indexEnd = 0;
+  for (DrawCommand& c : commands_) {
+    c.hidden = false;
+    c.pieceCount = 0;
+    if (c.kind != DrawCommand::Kind::Geometry) continue;
+    vertexEnd = std::max(vertexEnd, c.firstVertex + c.vertexCount);
+    indexEnd = std::max(indexEnd, c.firstIndex + c.indexCount);
+  }
+  vertices_.assign(from.vertices_.begin(), from.vertices_.begin() + vertexEnd);
+  indices_.assign(from.indices_.begin(), from.indices_.begin() + indexEnd);
+}
+
+void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into, std::size_t first) const {
   SDL_RenderSetClipRect(sdl, &clip);
   SDL_Color batchColor{};
   batch_.clear();
@@ -341,7 +365,8 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
     SDL_RenderFillRects(sdl, batch_.data(), static_cast<int>(batch_.size()));
     batch_.clear();
   };
-  for (const DrawCommand& c : commands_) {
+  for (std::size_t n = first; n < commands_.size(); ++n) {
+    const DrawCommand& c = commands_[n];
     if (c.hidden || !Intersects(c.dst, clip)) continue;
     switch (c.kind) {
       case DrawCommand::Kind::Fill: {

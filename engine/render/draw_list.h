@@ -24,6 +24,9 @@
 // Textures are told apart by a serial (NextTextureSerial), never by address, so a list may name
 // textures that have been freed since; Replay needs the textures of its own frame only.
 //
+//   CommonPrefix(other), AssignPrefix(from, n)   for a kept picture of a list's first commands
+//                          (the renderer's backdrop: see renderer_impl.h)
+//
 //   DrawList list;  list.Clear(); list.AddFill(rect, colour); list.AddCopy(...); ...
 #pragma once
 
@@ -88,7 +91,13 @@ class DrawList {
   static bool StretchesWhole(const Surface& into) {
     return into.surface && into.scaled && into.surface->format->BytesPerPixel == 4;
   }
-  void Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into) const;
+  // From command `first` on (earlier ones are taken as drawn).
+  void Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into, std::size_t first = 0) const;
+
+  // Leading commands equal in both lists (in the sense of Damage).
+  std::size_t CommonPrefix(const DrawList& other) const;
+  // This list becomes the first count commands of from (not yet optimised).
+  void AssignPrefix(const DrawList& from, std::size_t count);
 
  private:
   bool Same(const DrawCommand& a, const DrawList& otherList, const DrawCommand& b) const;

@@ -84,6 +84,8 @@ void Renderer::Impl::MakeCaches() {
 
 void Renderer::Impl::Invalidate() {
   shownValid = false;
+  backdropCount = 0;
+  lastStablePrefix = 0;
   presentAll = true;
 }
 

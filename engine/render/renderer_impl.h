@@ -70,6 +70,18 @@ class Renderer::Impl {
 
   QuadMesh quadMesh;  // the quads of the mesh graphic being added, reused
 
+  // The backdrop (software frames): the picture of the frame's leading commands (the board,
+  // its bricks), kept while they stay as they were. A changed rectangle then starts from the
+  // backdrop's pixels and only the later commands (effects, floating texts) are drawn over
+  // them. Made once the same leading commands (at least kMinBackdropCommands) came two frames
+  // in a row; dropped when one of them changes. The result equals the frame drawn whole: the
+  // backdrop is those commands drawn alone over the whole screen, and blending is per pixel.
+  static constexpr std::size_t kMinBackdropCommands = 8;
+  render_detail::SurfacePtr backdrop;
+  render_detail::DrawList backdropList;  // the commands it shows
+  std::size_t backdropCount = 0;         // 0: none
+  std::size_t lastStablePrefix = 0;      // leading commands the last frame shared with its own previous
+
   ~Impl();
   bool CreateHeadless(int w, int h);
   bool CreateWindow(const RendererOptions& options);
@@ -86,6 +98,10 @@ class Renderer::Impl {
   void DrawScene();
   void BuildFrame();
   void Paint();
+  // Commands the backdrop shows this frame (0: none; a new backdrop sets the damage to the
+  // whole screen), and a rectangle of it copied into the frame.
+  std::size_t KeepBackdrop(const render_detail::DrawList::Surface& into);
+  void CopyBackdrop(const SDL_Rect& r, const render_detail::DrawList::Surface& into);
   void AddCanvasTree(GameObject& obj, Canvas& canvas);
   void AddImage(Image& image, Canvas& canvas);
   void AddText(Text& text, Canvas& canvas);

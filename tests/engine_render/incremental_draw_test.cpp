@@ -129,4 +129,34 @@ TEST_F(IncrementalDraw, ScaledPicturesRedrawOnlyWhereTheyChange) {
   }
 }
 
+// A board of pictures that holds still is kept as a backdrop; what moves over it (sparks,
+// floating texts) is drawn over its pixels, and each frame equals the frame drawn whole.
+TEST_F(IncrementalDraw, MovingPiecesOverAStillBoardEqualWholeFrames) {
+  std::mt19937 rng(5);
+  auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  std::vector<std::uint8_t> px(8 * 8 * 4);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 29 % 251);
+  auto sprite = engine::Sprite::FromPixels(8, 8, px, "tile");
+  fx.MakeImage(canvas->gameObject(), {640, 1136}, Color(0.1f, 0.2f, 0.1f, 1));
+  for (int i = 0; i < 12; ++i)
+    fx.MakeImage(canvas->gameObject(), {90, 90}, Color(1, 1, 1, i % 2 ? 1.0f : 0.7f),
+                 {-250.0f + 100.0f * static_cast<float>(i % 6), -200.0f + 150.0f * static_cast<float>(i / 6), 0})
+        ->SetSprite(sprite);
+  std::vector<engine::Image*> sparks;
+  for (int i = 0; i < 8; ++i)
+    sparks.push_back(fx.MakeImage(canvas->gameObject(), {pick(10, 60), pick(10, 60)},
+                                  Color(pick(0, 1), pick(0, 1), pick(0, 1), pick(0.3f, 1)), {pick(-300, 300), pick(-400, 400), 0}));
+  sparks[3]->SetSprite(sprite);
+  sparks[5]->transform().localEulerAngles.z = 30.0f;
+  fx.Frame();
+  for (int step = 0; step < 6; ++step) {
+    for (int f = 0; f < 3; ++f) {  // the backdrop forms after two equal frames and then serves
+      for (engine::Image* spark : sparks) spark->transform().localPosition += engine::Vec3(pick(-30, 30), pick(-30, 30), 0);
+      if (step == 3 && f == 1) sparks[1]->gameObject()->SetActive(false);
+      fx.Frame();
+    }
+    ExpectSameAsWhole(step);
+  }
+}
+
 }  // namespace
