@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/blit.h"
+
 namespace engine::render_detail {
 namespace {
 
@@ -388,6 +390,11 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
           StretchCopy(c, clip, into);
           break;
         }
+        if (stretchWhole && c.source &&
+            BlitArgb(c.source, c.src, into.surface, {c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h},
+                     {clip.x + into.x, clip.y + into.y, clip.w, clip.h}, c.color,
+                     c.opaque ? BlitMode::Copy : BlitMode::Blend))
+          break;
         SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
@@ -416,15 +423,18 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
 void DrawList::StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
   const ScaledCopies::Stretched* stretched = into.scaled->Get(c.textureSerial, c.source, c.src, c.dst.w, c.dst.h);
   if (!stretched) return;
+  // The renderer clips its own commands the same way: its clip rectangle, moved to the screen.
+  const SDL_Rect surfaceClip{clip.x + into.x, clip.y + into.y, clip.w, clip.h};
+  SDL_Rect to{c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h};
+  if (BlitArgb(stretched->surface, stretched->area, into.surface, to, surfaceClip, c.color,
+               c.opaque ? BlitMode::Copy : BlitMode::Blend))
+    return;
   SDL_Surface* s = stretched->surface;
   SDL_SetSurfaceBlendMode(s, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetSurfaceColorMod(s, c.color.r, c.color.g, c.color.b);
   SDL_SetSurfaceAlphaMod(s, c.color.a);
-  // The renderer clips its own commands the same way: its clip rectangle, moved to the screen.
-  const SDL_Rect surfaceClip{clip.x + into.x, clip.y + into.y, clip.w, clip.h};
   SDL_SetClipRect(into.surface, &surfaceClip);
   SDL_Rect from = stretched->area;
-  SDL_Rect to{c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h};
   SDL_BlitSurface(s, &from, into.surface, &to);
 }
 
