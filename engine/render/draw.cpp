@@ -32,6 +32,8 @@ SDL_Color ToSdl(const Color& c) {
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
+bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // Pixels whose centres lie in [from, to): the rule the triangle rasteriser follows.
@@ -241,7 +243,7 @@ void Renderer::Impl::AddCanvasTree(GameObject& obj, Canvas& canvas) {
   for (const auto& child : obj.children()) AddCanvasTree(*child, canvas);
 }
 
-void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4], SDL_Color c) {
+void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4], SDL_Color c, SDL_BlendMode blend) {
   // Corners in order bottom-left, bottom-right, top-right, top-left (screen y grows down). An
   // upright rectangle goes through the rectangle fill or copy, far cheaper in software than
   // triangles; a turned or mirrored one through triangles. Both cover the same pixels.
@@ -252,7 +254,7 @@ void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4]
                                (q[0].tex_coord.x == q[3].tex_coord.x && q[1].tex_coord.x == q[2].tex_coord.x &&
                                 q[0].tex_coord.y == q[1].tex_coord.y && q[2].tex_coord.y == q[3].tex_coord.y &&
                                 q[1].tex_coord.x >= q[0].tex_coord.x && q[3].tex_coord.y <= q[0].tex_coord.y);
-  if (upright && straightTexture) {
+  if (upright && straightTexture && (texture.texture || blend == SDL_BLENDMODE_BLEND)) {
     SDL_Rect dst{PixelEdge(q[0].position.x), PixelEdge(q[3].position.y), 0, 0};
     dst.w = PixelEdge(q[1].position.x) - dst.x;
     dst.h = PixelEdge(q[0].position.y) - dst.y;
@@ -267,12 +269,12 @@ void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4]
                  0, 0};
     src.w = static_cast<int>(std::lround(q[1].tex_coord.x * tw)) - src.x;
     src.h = static_cast<int>(std::lround(q[0].tex_coord.y * th)) - src.y;
-    building.AddCopy(texture, src, dst, c);
+    building.AddCopy(texture, src, dst, c, blend);
     return;
   }
   SDL_Vertex v[4] = {q[0], q[1], q[2], q[3]};
   for (SDL_Vertex& vertex : v) vertex.color = c;
-  building.AddFan(texture.texture, texture.serial, v, 4);
+  building.AddFan(texture.texture, texture.serial, v, 4, blend);
 }
 
 void Renderer::Impl::AddImage(Image& image, Canvas& canvas) {
@@ -416,10 +418,13 @@ void Renderer::Impl::AddMesh(MeshGraphic& graphic, Canvas& canvas) {
       const QuadVertex& v = source[q + static_cast<std::size_t>(i)];
       quad[i] = MakeVertex(cx + v.position.x * s, cy - v.position.y * s, v.uv.x, v.uv.y, ToSdl(Multiply(v.color, tint)));
     }
-    // Alpha-blended quads take the fill and copy paths like any upright picture; additive ones
-    // are triangles with their own blend mode.
-    if (additive) building.AddFan(texture.texture, texture.serial, quad, 4, SDL_BLENDMODE_ADD);
-    else AddQuad(texture, quad, quad[0].color);
+    // Upright quads of one colour take the fill and copy paths like any upright picture
+    // (additive ones the copy path when textured); others are triangles.
+    const bool oneColour = SameColour(quad[0].color, quad[1].color) && SameColour(quad[0].color, quad[2].color) &&
+                           SameColour(quad[0].color, quad[3].color);
+    const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (oneColour) AddQuad(texture, quad, quad[0].color, blend);
+    else building.AddFan(texture.texture, texture.serial, quad, 4, blend);
   }
 }
 

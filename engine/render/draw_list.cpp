@@ -56,6 +56,11 @@ void Subtract(const SDL_Rect& p, const SDL_Rect& o, Out& out) {
   if (o.x + o.w < p.x + p.w) out.push_back({o.x + o.w, top, p.x + p.w - (o.x + o.w), bottom - top});
 }
 
+BlitMode ModeOf(const DrawCommand& c) {
+  if (c.opaque) return BlitMode::Copy;
+  return c.blend == SDL_BLENDMODE_ADD ? BlitMode::Add : BlitMode::Blend;
+}
+
 }  // namespace
 
 std::uint64_t NextTextureSerial() {
@@ -79,11 +84,13 @@ void DrawList::AddFill(const SDL_Rect& rect, SDL_Color color) {
   c.dst = rect;
 }
 
-void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color) {
+void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
+                       SDL_BlendMode blend) {
   if (!texture.texture || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0 || color.a == 0) return;
   DrawCommand& c = commands_.emplace_back();
   c.kind = DrawCommand::Kind::Copy;
-  c.opaque = texture.opaque && color.a == 255;
+  c.blend = blend;
+  c.opaque = blend == SDL_BLENDMODE_BLEND && texture.opaque && color.a == 255;
   c.color = color;
   c.dst = dst;
   c.src = src;
@@ -200,7 +207,7 @@ bool DrawList::Same(const DrawCommand& a, const DrawList& otherList, const DrawC
     case DrawCommand::Kind::Fill:
       return true;
     case DrawCommand::Kind::Copy:
-      return SameRect(a.src, b.src);
+      return a.blend == b.blend && SameRect(a.src, b.src);
     case DrawCommand::Kind::Geometry:
       return a.blend == b.blend && a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
              std::memcmp(&vertices_[a.firstVertex], &otherList.vertices_[b.firstVertex],
@@ -392,13 +399,13 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
         }
         if (stretchWhole && c.source &&
             BlitArgb(c.source, c.src, into.surface, {c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h},
-                     {clip.x + into.x, clip.y + into.y, clip.w, clip.h}, c.color,
-                     c.opaque ? BlitMode::Copy : BlitMode::Blend))
+                     {clip.x + into.x, clip.y + into.y, clip.w, clip.h}, c.color, ModeOf(c)))
           break;
-        SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : c.blend);
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
         SDL_RenderCopy(sdl, c.texture, &c.src, &c.dst);
+        if (c.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
         break;
       case DrawCommand::Kind::Geometry:
         flush();
@@ -426,11 +433,9 @@ void DrawList::StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Sur
   // The renderer clips its own commands the same way: its clip rectangle, moved to the screen.
   const SDL_Rect surfaceClip{clip.x + into.x, clip.y + into.y, clip.w, clip.h};
   SDL_Rect to{c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h};
-  if (BlitArgb(stretched->surface, stretched->area, into.surface, to, surfaceClip, c.color,
-               c.opaque ? BlitMode::Copy : BlitMode::Blend))
-    return;
+  if (BlitArgb(stretched->surface, stretched->area, into.surface, to, surfaceClip, c.color, ModeOf(c))) return;
   SDL_Surface* s = stretched->surface;
-  SDL_SetSurfaceBlendMode(s, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceBlendMode(s, c.opaque ? SDL_BLENDMODE_NONE : c.blend);
   SDL_SetSurfaceColorMod(s, c.color.r, c.color.g, c.color.b);
   SDL_SetSurfaceAlphaMod(s, c.color.a);
   SDL_SetClipRect(into.surface, &surfaceClip);

@@ -58,7 +58,7 @@ struct DrawCommand {
   std::uint32_t vertexCount = 0;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // Geometry: how the triangles are blended
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // Copy and Geometry: how the pixels are blended
   // Set by Optimise.
   bool hidden = false;          // covered by later opaque commands
   std::uint32_t firstPiece = 0;  // Fill: visible parts of dst (none = all of dst)
@@ -73,7 +73,9 @@ class DrawList {
   const std::vector<DrawCommand>& commands() const { return commands_; }
 
   void AddFill(const SDL_Rect& rect, SDL_Color color);
-  void AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color);
+  // Blended as given: alpha blending (none for an opaque picture at full alpha), or additive.
+  void AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
+               SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
   // A convex polygon as a fan from its first vertex (at least 3; the colour is in the vertices),
   // blended as given (alpha blending unless told otherwise; additive for glowing particles).
   void AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,

@@ -109,7 +109,9 @@ class Renderer::Impl {
   void AddSpriteRenderer(SpriteRenderer& sr);
   // A quad (corners bottom-left, bottom-right, top-right, top-left in screen pixels with their
   // texture coordinates): a fill or copy when upright, else triangles.
-  void AddQuad(const render_detail::TextureRef& texture, const SDL_Vertex (&quad)[4], SDL_Color color);
+  // Additive quads take the copy path too when textured; untextured ones are triangles.
+  void AddQuad(const render_detail::TextureRef& texture, const SDL_Vertex (&quad)[4], SDL_Color color,
+               SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
   const TextState& TextStateFor(Text& text, Canvas& canvas);
   int screenW() const;
   int screenH() const;
