@@ -16,7 +16,8 @@ devserver=$build/tools/devserver/kestrel-devserver
 [ -x "$devserver" ] || devserver=$root/build/tools/devserver/kestrel-devserver  # a build of the game alone
 play=$root/bench/scripts/shooter_play.txt
 runs=${FIGURES_RUNS:-20}
-play_seconds=120   # game time of the playing script's run
+play_seconds=120   # game time of the playing script's run, run as frames: an interstitial on the
+                   # way holds the game's time scale at 0, and the run still ends
 fps=30             # the shooter's frame rate
 window_seconds=10  # the windowed CPU run
 
@@ -93,9 +94,9 @@ echo "headless exec to exit, one frame, later:   $(ms "$(csv_field "$tmp/kept.cs
 # ---- headless play
 frames=$((play_seconds * fps))
 play_runs=$(( runs / 4 > 3 ? runs / 4 : 3 ))
-time_runs play "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play"
+time_runs play "$play_runs" "$kestrel" --headless --seed 1 --frames "$frames" --script "$play"
 if "$kestrel" --help | grep -q -- --draw-every-frame; then
-  time_runs drawn "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play" --draw-every-frame
+  time_runs drawn "$play_runs" "$kestrel" --headless --seed 1 --frames "$frames" --script "$play" --draw-every-frame
   echo "shooter frame headless, full play, drawn:  $(per_frame "$tmp/drawn.csv" "$frames") µs CPU per frame (start-up excluded)"
   echo "shooter frame headless, pixels unread:     $(per_frame "$tmp/play.csv" "$frames") µs CPU per frame"
 else
@@ -117,7 +118,7 @@ if [ -n "$port" ]; then
   assets_at "$tmp/assets-dev" "127.0.0.1:$port"
   export KESTREL_ASSETS=$tmp/assets-dev
   time_runs served_one "$runs" "$kestrel" --headless --frames 1 --seed 1
-  time_runs served "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play"
+  time_runs served "$play_runs" "$kestrel" --headless --seed 1 --frames "$frames" --script "$play"
   export KESTREL_ASSETS=$tmp/assets-none
   echo "headless exec to exit, one frame, devserver: $(ms "$(csv_field "$tmp/served_one.csv" 4)") ms median"
   echo "headless game, no screenshot, devserver:   $(speed "$tmp/served.csv" "$tmp/served_one.csv") real time"
