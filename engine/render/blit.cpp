@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace engine::render_detail {
 namespace {
 
@@ -57,6 +61,63 @@ void BlendRow(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod) {
   }
 }
 
+#ifdef __SSE2__
+// x / 255 rounded down, exact for x <= 255 * 255, in each 16-bit lane.
+inline __m128i Div255(__m128i x) {
+  const __m128i one = _mm_set1_epi16(1);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels (their b, g, r, a in 16-bit lanes) of the source, modulated and, but for Copy,
+// premultiplied by their alpha; alphaOut: each pixel's alpha in all four lanes.
+template <BlitMode kMode>
+inline __m128i Prepare(__m128i s, __m128i mod, __m128i& alphaOut) {
+  s = Div255(_mm_mullo_epi16(s, mod));
+  __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  alphaOut = a;
+  if constexpr (kMode == BlitMode::Copy) return s;
+  // Colour times alpha; the alpha lane times 255 (itself).
+  const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i factor = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+  return Div255(_mm_mullo_epi16(s, factor));
+}
+
+// Four pixels at a time with the same integer rules as BlendRow; the rest by BlendRow.
+template <BlitMode kMode>
+int BlendRowSse2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i modv = _mm_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b);
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i aLo;
+    __m128i aHi;
+    const __m128i sLo = Prepare<kMode>(_mm_unpacklo_epi8(sp, zero), modv, aLo);
+    const __m128i sHi = Prepare<kMode>(_mm_unpackhi_epi8(sp, zero), modv, aHi);
+    __m128i out;
+    if constexpr (kMode == BlitMode::Copy) {
+      out = _mm_packus_epi16(sLo, sHi);
+    } else {
+      const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      if constexpr (kMode == BlitMode::Blend) {
+        const __m128i dLo = _mm_add_epi16(sLo, Div255(_mm_mullo_epi16(_mm_sub_epi16(full, aLo), _mm_unpacklo_epi8(dp, zero))));
+        const __m128i dHi = _mm_add_epi16(sHi, Div255(_mm_mullo_epi16(_mm_sub_epi16(full, aHi), _mm_unpackhi_epi8(dp, zero))));
+        out = _mm_packus_epi16(dLo, dHi);
+      } else {
+        // Colour added with saturation; the frame's alpha kept.
+        const __m128i sum = _mm_adds_epu8(_mm_packus_epi16(sLo, sHi), dp);
+        out = _mm_or_si128(_mm_andnot_si128(alphaBytes, sum), _mm_and_si128(alphaBytes, dp));
+      }
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+  }
+  return i;
+}
+#endif
+
 template <BlitMode kMode>
 void BlendRows(const std::uint8_t* s, int sPitch, std::uint8_t* d, int dPitch, int w, int h, SDL_Color mod) {
   const bool colour = mod.r != 255 || mod.g != 255 || mod.b != 255;
@@ -64,10 +125,18 @@ void BlendRows(const std::uint8_t* s, int sPitch, std::uint8_t* d, int dPitch, i
   for (int y = 0; y < h; ++y, s += sPitch, d += dPitch) {
     const auto* sr = reinterpret_cast<const std::uint32_t*>(s);
     auto* dr = reinterpret_cast<std::uint32_t*>(d);
-    if (colour && alpha) BlendRow<true, true, kMode>(sr, dr, w, mod);
-    else if (colour) BlendRow<true, false, kMode>(sr, dr, w, mod);
-    else if (alpha) BlendRow<false, true, kMode>(sr, dr, w, mod);
-    else BlendRow<false, false, kMode>(sr, dr, w, mod);
+#ifdef __SSE2__
+    const int done = BlendRowSse2<kMode>(sr, dr, w, mod);
+#else
+    const int done = 0;
+#endif
+    sr += done;
+    dr += done;
+    const int rest = w - done;
+    if (colour && alpha) BlendRow<true, true, kMode>(sr, dr, rest, mod);
+    else if (colour) BlendRow<true, false, kMode>(sr, dr, rest, mod);
+    else if (alpha) BlendRow<false, true, kMode>(sr, dr, rest, mod);
+    else BlendRow<false, false, kMode>(sr, dr, rest, mod);
   }
 }
 

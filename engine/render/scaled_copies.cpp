@@ -1,81 +1,86 @@
 #include "engine/render/scaled_copies.h"
 
-#include <algorithm>
+#include <functional>
 
 namespace engine::render_detail {
 namespace {
-
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 long Pixels(const SDL_Surface* s) { return s ? static_cast<long>(s->w) * s->h : 0; }
 
 }  // namespace
 
-ScaledCopies::Entry* ScaledCopies::Find(std::uint64_t serial, const SDL_Rect& src, int w, int h, Uint32 format) {
-  for (Entry& e : entries_)
-    if (e.serial == serial && e.format == format && e.stretched.area.w == w && e.stretched.area.h == h &&
-        SameRect(e.src, src))
-      return &e;
-  return nullptr;
+std::size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<std::uint64_t>()(k.serial);
+  for (int v : {k.src.x, k.src.y, k.src.w, k.src.h, k.w, k.h, static_cast<int>(k.format)})
+    h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v));
+  return h;
 }
 
-// A surface for a new stretch: one idle since before the last frame that is large enough (the
-// longest idle first), else a new one; the oldest idle ones go while the kept pixels exceed
-// the bound.
-ScaledCopies::Entry* ScaledCopies::Room(int w, int h, Uint32 format) {
-  Entry* reuse = nullptr;
-  for (Entry& e : entries_) {
-    if (e.lastFrame >= frame_ - 1 || e.format != format || e.surface->w < w || e.surface->h < h) continue;
-    if (!reuse || e.lastFrame < reuse->lastFrame) reuse = &e;
+void ScaledCopies::Evict(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
+  keptPixels_ -= Pixels(it->second.surface.get());
+  entries_.erase(it);
+}
+
+SurfacePtr ScaledCopies::Room(int w, int h, Uint32 format) {
+  const long wanted = static_cast<long>(w) * h;
+  if (keptPixels_ + wanted > kMaxPixels) {
+    // The longest idle entry whose surface is large enough gives its surface; others idle
+    // longest go while the bound is exceeded.
+    auto reuse = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      const Entry& e = it->second;
+      if (e.lastFrame >= frame_ || it->first.format != format || e.surface->w < w || e.surface->h < h) continue;
+      if (reuse == entries_.end() || e.lastFrame < reuse->second.lastFrame) reuse = it;
+    }
+    if (reuse != entries_.end()) {
+      SurfacePtr surface = std::move(reuse->second.surface);
+      entries_.erase(reuse);  // its pixels stay counted: the surface lives on
+      return surface;
+    }
+    while (keptPixels_ + wanted > kMaxPixels) {
+      auto oldest = entries_.end();
+      for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.lastFrame < frame_ && (oldest == entries_.end() || it->second.lastFrame < oldest->second.lastFrame))
+          oldest = it;
+      if (oldest == entries_.end()) break;  // all in use this frame: over the bound for now
+      Evict(oldest);
+    }
   }
-  if (reuse) return reuse;
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
-  if (!surface) return nullptr;
-  long excess = KeptPixels() + Pixels(surface.get()) - kMaxPixels;
-  while (excess > 0) {
-    auto oldest = entries_.end();
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->lastFrame < frame_ && (oldest == entries_.end() || it->lastFrame < oldest->lastFrame)) oldest = it;
-    if (oldest == entries_.end()) break;
-    excess -= Pixels(oldest->surface.get());
-    entries_.erase(oldest);
-  }
-  Entry& e = entries_.emplace_back();
-  e.format = format;
-  e.surface = std::move(surface);
-  return &e;
-}
-
-long ScaledCopies::KeptPixels() const {
-  long total = 0;
-  for (const Entry& e : entries_) total += Pixels(e.surface.get());
-  return total;
+  keptPixels_ += Pixels(surface.get());
+  return surface;
 }
 
 void ScaledCopies::BeginFrame() {
   ++frame_;
-  std::erase_if(entries_, [&](const Entry& e) { return frame_ - e.lastFrame > kMaxIdleFrames; });
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto next = std::next(it);
+    if (frame_ - it->second.lastFrame > kMaxIdleFrames) Evict(it);
+    it = next;
+  }
 }
 
 const ScaledCopies::Stretched* ScaledCopies::Get(std::uint64_t serial, SDL_Surface* source, const SDL_Rect& src, int w,
                                                  int h) {
   if (!source || w <= 0 || h <= 0) return nullptr;
-  const Uint32 format = source->format->format;
-  if (Entry* kept = Find(serial, src, w, h, format)) {
-    kept->lastFrame = frame_;
-    return &kept->stretched;
+  const Key key{serial, src, w, h, source->format->format};
+  if (auto kept = entries_.find(key); kept != entries_.end()) {
+    kept->second.lastFrame = frame_;
+    return &kept->second.stretched;
   }
-  Entry* e = Room(w, h, format);
-  if (!e) return nullptr;
-  e->serial = 0;
-  e->lastFrame = frame_;
+  SurfacePtr surface = Room(w, h, key.format);
+  if (!surface) return nullptr;
   SDL_Rect area{0, 0, w, h};
   SDL_Rect from = src;
-  if (SDL_SoftStretchLinear(source, &from, e->surface.get(), &area) != 0) return nullptr;
-  e->serial = serial;
-  e->src = src;
-  e->stretched = {e->surface.get(), area};
-  return &e->stretched;
+  if (SDL_SoftStretchLinear(source, &from, surface.get(), &area) != 0) {
+    keptPixels_ -= Pixels(surface.get());
+    return nullptr;
+  }
+  Entry& e = entries_[key];
+  e.lastFrame = frame_;
+  e.stretched = {surface.get(), area};
+  e.surface = std::move(surface);
+  return &e.stretched;
 }
 
 }  // namespace engine::render_detail

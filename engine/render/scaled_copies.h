@@ -6,9 +6,11 @@
 // stretch costs far more than the blit, and a frame shows the same picture at the same size
 // frame after frame (the board, its bricks), so each stretch is kept, by texture serial, source
 // rectangle and size, and drawn again from here until it goes unused for kMaxIdleFrames frames.
-// A picture whose size changes every frame (a pulsing button) is stretched every frame, into
-// a kept surface that is large enough, so a steady frame allocates nothing.
-// The kept pixels are bounded (kMaxPixels); beyond that the entries unused longest go first.
+// A picture whose size changes every frame (a swelling ring, a shrinking spark) is kept at
+// each size too: the next burst passes through the same sizes. While the kept pixels stay
+// under kMaxPixels a new size gets a surface of its own; beyond that the entries unused
+// longest go first, their surfaces reused when large enough, so a steady frame allocates
+// nothing.
 //
 //   ScaledCopies scaled;
 //   scaled.BeginFrame();                                    once per drawn frame
@@ -20,7 +22,7 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <vector>
+#include <unordered_map>
 
 #include "engine/render/sdl_util.h"
 
@@ -41,23 +43,39 @@ class ScaledCopies {
   void BeginFrame();  // once per drawn frame: drops the entries idle too long
   // nullptr when SDL cannot stretch (the copy is then not drawn).
   const Stretched* Get(std::uint64_t serial, SDL_Surface* source, const SDL_Rect& src, int w, int h);
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    keptPixels_ = 0;
+  }
   std::size_t size() const { return entries_.size(); }
 
  private:
-  struct Entry {
-    std::uint64_t serial = 0;  // 0: the surface holds nothing usable (kept for reuse)
+  struct Key {
+    std::uint64_t serial = 0;
     SDL_Rect src{};
+    int w = 0;
+    int h = 0;
     Uint32 format = 0;
+    bool operator==(const Key& o) const {
+      return serial == o.serial && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
+             w == o.w && h == o.h && format == o.format;
+    }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Entry {
     int lastFrame = 0;
     SurfacePtr surface;
     Stretched stretched;
   };
-  Entry* Find(std::uint64_t serial, const SDL_Rect& src, int w, int h, Uint32 format);
-  Entry* Room(int w, int h, Uint32 format);
-  long KeptPixels() const;
+  // A surface for a new stretch of w x h: a new one under the bound, else the longest idle
+  // large enough (taken out of the map), evicting idle entries while over the bound.
+  SurfacePtr Room(int w, int h, Uint32 format);
+  void Evict(std::unordered_map<Key, Entry, KeyHash>::iterator it);
 
-  std::vector<Entry> entries_;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  long keptPixels_ = 0;
   int frame_ = 0;
 };
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
+#include <vector>
 
 #include "engine/render/sdl_util.h"
 
@@ -42,10 +45,52 @@ TEST(BlitArgb, BlendsAddsAndCopiesWithSdlsIntegerRules) {
            Case{BlitMode::Add, 0x80c8c8c8u, 0x40f00a00u, none, 0x40ff6e64u},  // capped at 255, dst alpha kept
            Case{BlitMode::Copy, 0xffc86432u, 0xff000000u, {128, 255, 255, 255}, 0xff646432u},
        }) {
-    SurfacePtr src = Filled(4, 4, c.src);
-    SurfacePtr dst = Filled(4, 4, c.dst);
-    ASSERT_TRUE(BlitArgb(src.get(), {0, 0, 4, 4}, dst.get(), {0, 0, 4, 4}, {0, 0, 4, 4}, c.mod, c.mode));
-    EXPECT_EQ(At(dst.get(), 2, 2), c.expected) << std::hex << c.src << " over " << c.dst;
+    // Seven pixels a row: four at a time, then one by one.
+    SurfacePtr src = Filled(7, 2, c.src);
+    SurfacePtr dst = Filled(7, 2, c.dst);
+    ASSERT_TRUE(BlitArgb(src.get(), {0, 0, 7, 2}, dst.get(), {0, 0, 7, 2}, {0, 0, 7, 2}, c.mod, c.mode));
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(At(dst.get(), x, 1), c.expected) << std::hex << c.src << " over " << c.dst << " x " << x;
+  }
+}
+
+// Every pixel as the rules say, whatever the mix of values and modulation.
+TEST(BlitArgb, RandomPixelsFollowTheRules) {
+  std::mt19937 rng(3);
+  auto div = [](std::uint32_t a, std::uint32_t b) { return a * b / 255u; };
+  for (BlitMode mode : {BlitMode::Copy, BlitMode::Blend, BlitMode::Add}) {
+    for (int round = 0; round < 8; ++round) {
+      const SDL_Color mod{static_cast<Uint8>(rng()), static_cast<Uint8>(rng()), static_cast<Uint8>(rng()),
+                          static_cast<Uint8>(round % 2 ? 255 : rng())};
+      SurfacePtr src = Filled(13, 3, 0);
+      SurfacePtr dst = Filled(13, 3, 0);
+      auto* sp = static_cast<std::uint32_t*>(src->pixels);
+      auto* dp = static_cast<std::uint32_t*>(dst->pixels);
+      std::vector<std::uint32_t> expected(13 * 3);
+      for (int i = 0; i < 13 * 3; ++i) {
+        sp[i] = static_cast<std::uint32_t>(rng());
+        if (i % 5 == 0) sp[i] |= 0xff000000u;
+        if (i % 7 == 0) sp[i] &= 0x00ffffffu;
+        dp[i] = static_cast<std::uint32_t>(rng());
+        std::uint32_t ch[4], dc[4];
+        for (int k = 0; k < 4; ++k) {
+          ch[k] = sp[i] >> (8 * k) & 0xffu;
+          dc[k] = dp[i] >> (8 * k) & 0xffu;
+        }
+        const std::uint32_t m[4] = {mod.b, mod.g, mod.r, mod.a};
+        for (int k = 0; k < 4; ++k) ch[k] = div(ch[k], m[k]);
+        std::uint32_t out[4];
+        for (int k = 0; k < 4; ++k) {
+          const std::uint32_t s = k < 3 ? div(ch[k], ch[3]) : ch[3];
+          if (mode == BlitMode::Copy) out[k] = ch[k];
+          else if (mode == BlitMode::Blend) out[k] = s + div(255 - ch[3], dc[k]);
+          else out[k] = k < 3 ? std::min(255u, s + dc[k]) : dc[k];
+        }
+        expected[static_cast<std::size_t>(i)] = out[3] << 24 | out[2] << 16 | out[1] << 8 | out[0];
+      }
+      ASSERT_TRUE(BlitArgb(src.get(), {0, 0, 13, 3}, dst.get(), {0, 0, 13, 3}, {0, 0, 13, 3}, mod, mode));
+      for (int i = 0; i < 13 * 3; ++i)
+        ASSERT_EQ(dp[i], expected[static_cast<std::size_t>(i)]) << "mode " << static_cast<int>(mode) << " pixel " << i;
+    }
   }
 }
 
