@@ -7,6 +7,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace engine::render_detail {
 namespace {
@@ -118,17 +121,85 @@ int BlendRowSse2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod)
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KESTREL_BLIT_AVX2 1
+// The same with eight pixels at a time, where the processor has AVX2 (each 128-bit half works
+// as BlendRowSse2 does).
+__attribute__((target("avx2"))) inline __m256i Div255Avx2(__m256i x) {
+  const __m256i one = _mm256_set1_epi16(1);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+template <BlitMode kMode>
+__attribute__((target("avx2"))) inline __m256i PrepareAvx2(__m256i s, __m256i mod, __m256i& alphaOut) {
+  s = Div255Avx2(_mm256_mullo_epi16(s, mod));
+  __m256i a = _mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  alphaOut = a;
+  if constexpr (kMode == BlitMode::Copy) return s;
+  const __m256i alphaLane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  const __m256i factor =
+      _mm256_or_si256(_mm256_andnot_si256(alphaLane, a), _mm256_and_si256(alphaLane, _mm256_set1_epi16(255)));
+  return Div255Avx2(_mm256_mullo_epi16(s, factor));
+}
+
+template <BlitMode kMode>
+__attribute__((target("avx2"))) int BlendRowAvx2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i modv = _mm256_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g,
+                                        mod.b, mod.a, mod.r, mod.g, mod.b);
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    __m256i aLo;
+    __m256i aHi;
+    const __m256i sLo = PrepareAvx2<kMode>(_mm256_unpacklo_epi8(sp, zero), modv, aLo);
+    const __m256i sHi = PrepareAvx2<kMode>(_mm256_unpackhi_epi8(sp, zero), modv, aHi);
+    __m256i out;
+    if constexpr (kMode == BlitMode::Copy) {
+      out = _mm256_packus_epi16(sLo, sHi);
+    } else {
+      const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+      if constexpr (kMode == BlitMode::Blend) {
+        const __m256i dLo = _mm256_add_epi16(
+            sLo, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aLo), _mm256_unpacklo_epi8(dp, zero))));
+        const __m256i dHi = _mm256_add_epi16(
+            sHi, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aHi), _mm256_unpackhi_epi8(dp, zero))));
+        out = _mm256_packus_epi16(dLo, dHi);
+      } else {
+        const __m256i sum = _mm256_adds_epu8(_mm256_packus_epi16(sLo, sHi), dp);
+        out = _mm256_or_si256(_mm256_andnot_si256(alphaBytes, sum), _mm256_and_si256(alphaBytes, dp));
+      }
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 template <BlitMode kMode>
 void BlendRows(const std::uint8_t* s, int sPitch, std::uint8_t* d, int dPitch, int w, int h, SDL_Color mod) {
   const bool colour = mod.r != 255 || mod.g != 255 || mod.b != 255;
   const bool alpha = mod.a != 255;
+#ifdef KESTREL_BLIT_AVX2
+  const bool avx2 = HasAvx2();
+#endif
   for (int y = 0; y < h; ++y, s += sPitch, d += dPitch) {
     const auto* sr = reinterpret_cast<const std::uint32_t*>(s);
     auto* dr = reinterpret_cast<std::uint32_t*>(d);
+    int done = 0;
+#ifdef KESTREL_BLIT_AVX2
+    if (avx2) done = BlendRowAvx2<kMode>(sr, dr, w, mod);
+#endif
 #ifdef __SSE2__
-    const int done = BlendRowSse2<kMode>(sr, dr, w, mod);
-#else
-    const int done = 0;
+    done += BlendRowSse2<kMode>(sr + done, dr + done, w - done, mod);
 #endif
     sr += done;
     dr += done;
