@@ -96,6 +96,8 @@ int BlendRowSse2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod)
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    if (kMode != BlitMode::Copy && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, alphaBytes), zero)) == 0xffff)
+      continue;
     __m128i aLo;
     __m128i aHi;
     const __m128i sLo = Prepare<kMode>(_mm_unpacklo_epi8(sp, zero), modv, aLo);
@@ -153,6 +155,8 @@ __attribute__((target("avx2"))) int BlendRowAvx2(const std::uint32_t* s, std::ui
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    // Eight clear source pixels leave the frame as it is (most of a glyph's or a ring's box).
+    if (kMode != BlitMode::Copy && _mm256_testz_si256(sp, alphaBytes)) continue;
     __m256i aLo;
     __m256i aHi;
     const __m256i sLo = PrepareAvx2<kMode>(_mm256_unpacklo_epi8(sp, zero), modv, aLo);

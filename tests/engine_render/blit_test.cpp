@@ -45,11 +45,11 @@ TEST(BlitArgb, BlendsAddsAndCopiesWithSdlsIntegerRules) {
            Case{BlitMode::Add, 0x80c8c8c8u, 0x40f00a00u, none, 0x40ff6e64u},  // capped at 255, dst alpha kept
            Case{BlitMode::Copy, 0xffc86432u, 0xff000000u, {128, 255, 255, 255}, 0xff646432u},
        }) {
-    // Seven pixels a row: four at a time, then one by one.
-    SurfacePtr src = Filled(7, 2, c.src);
-    SurfacePtr dst = Filled(7, 2, c.dst);
-    ASSERT_TRUE(BlitArgb(src.get(), {0, 0, 7, 2}, dst.get(), {0, 0, 7, 2}, {0, 0, 7, 2}, c.mod, c.mode));
-    for (int x = 0; x < 7; ++x) EXPECT_EQ(At(dst.get(), x, 1), c.expected) << std::hex << c.src << " over " << c.dst << " x " << x;
+    // Thirteen pixels a row: eight at a time (where the processor can), four, then one.
+    SurfacePtr src = Filled(13, 2, c.src);
+    SurfacePtr dst = Filled(13, 2, c.dst);
+    ASSERT_TRUE(BlitArgb(src.get(), {0, 0, 13, 2}, dst.get(), {0, 0, 13, 2}, {0, 0, 13, 2}, c.mod, c.mode));
+    for (int x = 0; x < 13; ++x) EXPECT_EQ(At(dst.get(), x, 1), c.expected) << std::hex << c.src << " over " << c.dst << " x " << x;
   }
 }
 
