@@ -65,14 +65,16 @@ speed() {
       'BEGIN { printf "%.0fx (whole run %.0fx)", s / (a - b), s / a }'
 }
 
-# The game talks to the servers named in its assets. Runs use a copy whose addresses name a
-# port nobody listens on (a development server of this machine stays out of the figures), or
-# the devserver started here.
-assets_at() {  # assets_at DIR HOST:PORT
+# The game talks to the servers named in its assets: the configuration server over HTTP and
+# the reward server over HTTPS on the next port. Runs use a copy whose addresses name a port
+# nobody listens on (a development server of this machine stays out of the figures, and so do
+# its TLS handshakes), or the devserver started here (HTTP on its port, HTTPS on the next).
+assets_at() {  # assets_at DIR HTTP_HOST:PORT TLS_HOST:PORT
   cp -a "$root/assets" "$1"
-  sed -i "s/127.0.0.1:8765/$2/g" "$1/Configs/AppConfig.json" "$1/Configs/GameConfig/GameConfig.json"
+  sed -i -e "s/127.0.0.1:8765/$2/g" -e "s/127.0.0.1:8766/$3/g" "$1/Configs/AppConfig.json" \
+    "$1/Configs/GameConfig/GameConfig.json" "$1/Configs/ServerSettings.json"
 }
-assets_at "$tmp/assets-none" "127.0.0.1:1"
+assets_at "$tmp/assets-none" "127.0.0.1:1" "127.0.0.1:1"
 export KESTREL_ASSETS=$tmp/assets-none
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $(uname -r)"
@@ -115,7 +117,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 if [ -n "$port" ]; then
-  assets_at "$tmp/assets-dev" "127.0.0.1:$port"
+  assets_at "$tmp/assets-dev" "127.0.0.1:$port" "127.0.0.1:$((port + 1))"
   export KESTREL_ASSETS=$tmp/assets-dev
   time_runs served_one "$runs" "$kestrel" --headless --frames 1 --seed 1
   time_runs served "$play_runs" "$kestrel" --headless --seed 1 --frames "$frames" --script "$play"
