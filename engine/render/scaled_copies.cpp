@@ -16,12 +16,33 @@ std::size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-void ScaledCopies::Evict(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
-  keptPixels_ -= Pixels(it->second.surface.get());
+void ScaledCopies::Evict(std::unordered_map<Key, Entry, KeyHash>::iterator it, bool keepSpare) {
+  if (keepSpare && it->second.surface && spare_.size() < kMaxSpares) {
+    spare_.push_back(std::move(it->second.surface));
+  } else {
+    keptPixels_ -= Pixels(it->second.surface.get());
+  }
   entries_.erase(it);
 }
 
 SurfacePtr ScaledCopies::Room(int w, int h, Uint32 format) {
+  // The smallest spare that fits.
+  auto fit = spare_.end();
+  for (auto it = spare_.begin(); it != spare_.end(); ++it)
+    if ((*it)->format->format == format && (*it)->w >= w && (*it)->h >= h &&
+        (fit == spare_.end() || Pixels(it->get()) < Pixels(fit->get())))
+      fit = it;
+  if (fit != spare_.end()) {
+    SurfacePtr surface = std::move(*fit);
+    *fit = std::move(spare_.back());
+    spare_.pop_back();
+    return surface;
+  }
+  // Spares too small for this one go before any kept stretch does.
+  while (!spare_.empty() && keptPixels_ + static_cast<long>(w) * h > kMaxPixels) {
+    keptPixels_ -= Pixels(spare_.back().get());
+    spare_.pop_back();
+  }
   const long wanted = static_cast<long>(w) * h;
   if (keptPixels_ + wanted > kMaxPixels) {
     // The longest idle entry whose surface is large enough gives its surface; others idle
@@ -43,7 +64,7 @@ SurfacePtr ScaledCopies::Room(int w, int h, Uint32 format) {
         if (it->second.lastFrame < frame_ && (oldest == entries_.end() || it->second.lastFrame < oldest->second.lastFrame))
           oldest = it;
       if (oldest == entries_.end()) break;  // all in use this frame: over the bound for now
-      Evict(oldest);
+      Evict(oldest, false);
     }
   }
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
@@ -55,7 +76,7 @@ void ScaledCopies::BeginFrame() {
   ++frame_;
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto next = std::next(it);
-    if (frame_ - it->second.lastFrame > kMaxIdleFrames) Evict(it);
+    if (frame_ - it->second.lastFrame > kMaxIdleFrames) Evict(it, true);
     it = next;
   }
 }

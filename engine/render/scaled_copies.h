@@ -9,8 +9,8 @@
 // A picture whose size changes every frame (a swelling ring, a shrinking spark) is kept at
 // each size too: the next burst passes through the same sizes. While the kept pixels stay
 // under kMaxPixels a new size gets a surface of its own; beyond that the entries unused
-// longest go first, their surfaces reused when large enough, so a steady frame allocates
-// nothing.
+// longest go first. The surfaces of entries dropped (idle too long, or over the bound) are
+// kept as spares for new stretches that fit in them, so a steady frame allocates nothing.
 //
 //   ScaledCopies scaled;
 //   scaled.BeginFrame();                                    once per drawn frame
@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/sdl_util.h"
 
@@ -34,6 +35,8 @@ class ScaledCopies {
   static constexpr int kMaxIdleFrames = 30;
   // Pixels of all kept stretches together (4 bytes each): a few screens' worth.
   static constexpr long kMaxPixels = 3 * 1024 * 1024;
+  // Surfaces of dropped entries kept for reuse.
+  static constexpr std::size_t kMaxSpares = 64;
 
   struct Stretched {
     SDL_Surface* surface = nullptr;
@@ -45,6 +48,7 @@ class ScaledCopies {
   const Stretched* Get(std::uint64_t serial, SDL_Surface* source, const SDL_Rect& src, int w, int h);
   void Clear() {
     entries_.clear();
+    spare_.clear();
     keptPixels_ = 0;
   }
   std::size_t size() const { return entries_.size(); }
@@ -72,9 +76,11 @@ class ScaledCopies {
   // A surface for a new stretch of w x h: a new one under the bound, else the longest idle
   // large enough (taken out of the map), evicting idle entries while over the bound.
   SurfacePtr Room(int w, int h, Uint32 format);
-  void Evict(std::unordered_map<Key, Entry, KeyHash>::iterator it);
+  // Drops an entry; keepSpare: its surface becomes a spare (its pixels stay counted).
+  void Evict(std::unordered_map<Key, Entry, KeyHash>::iterator it, bool keepSpare);
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::vector<SurfacePtr> spare_;  // surfaces of dropped entries, for new stretches (counted)
   long keptPixels_ = 0;
   int frame_ = 0;
 };
