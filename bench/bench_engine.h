@@ -54,20 +54,23 @@ class BenchEngine {
   engine::Engine& engine() { return *engine_; }
 
  private:
-  static constexpr const char* kPackagedServer = "127.0.0.1:8765";
+  // The configuration server (HTTP) and the reward server (HTTPS) of the packaged assets.
+  static constexpr const char* kPackagedServers[] = {"127.0.0.1:8765", "127.0.0.1:8766"};
   static constexpr const char* kNoServerAddress = "127.0.0.1:1";  // refused at once on loopback
 
   static std::filesystem::path AssetsWithoutServer(const std::filesystem::path& dir) {
     namespace fs = std::filesystem;
     std::error_code ignored;
     fs::copy(KESTREL_ASSETS_DIR, dir, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ignored);
-    for (const char* file : {"Configs/AppConfig.json", "Configs/GameConfig/GameConfig.json"}) {
+    for (const char* file :
+         {"Configs/AppConfig.json", "Configs/GameConfig/GameConfig.json", "Configs/ServerSettings.json"}) {
       std::ifstream in(dir / file);
       std::stringstream text;
       text << in.rdbuf();
       std::string s = text.str();
-      for (std::size_t at = s.find(kPackagedServer); at != std::string::npos; at = s.find(kPackagedServer, at))
-        s.replace(at, std::string(kPackagedServer).size(), kNoServerAddress);
+      for (const std::string server : kPackagedServers)
+        for (std::size_t at = s.find(server); at != std::string::npos; at = s.find(server, at))
+          s.replace(at, server.size(), kNoServerAddress);
       std::ofstream(dir / file, std::ios::trunc) << s;
     }
     return dir;

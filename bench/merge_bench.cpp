@@ -64,7 +64,8 @@ class MergeWorld {
 
   // The board as built: numbers, counts, flags, slots; no tweens, no effects; high enough
   // above the end line that the end test answers false. The last pass's animations run to
-  // their end, as they do in play between passes, so bursts and score texts go away.
+  // their end, as they do in play between passes, so bursts and score texts go back to their
+  // pools.
   void Reset() {
     engine::DOTween::KillAll(true);
     for (auto& [column, bricks] : board_->m_BricksDic) {
@@ -78,8 +79,6 @@ class MergeWorld {
         brick->transform().localScale = engine::Vec3::one();
       }
     }
-    if (engine::GameObject* effects = engine::Find("Canvas/Board/BoardAnchor/Root/Effects"))
-      for (const auto& child : effects->children()) engine::Destroy(child.get());
     board_->m_Hit = false;
     board_->m_DownValue = 0.0f;
     board_->m_CombineTimes = 0;

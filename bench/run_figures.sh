@@ -16,7 +16,8 @@ devserver=$build/tools/devserver/kestrel-devserver
 [ -x "$devserver" ] || devserver=$root/build/tools/devserver/kestrel-devserver  # a build of the game alone
 play=$root/bench/scripts/shooter_play.txt
 runs=${FIGURES_RUNS:-20}
-play_seconds=120   # game time of the playing script's run
+play_seconds=120   # game time of the playing script's run, run as frames: an interstitial on the
+                   # way holds the game's time scale at 0, and the run still ends
 fps=30             # the shooter's frame rate
 window_seconds=10  # the windowed CPU run
 
@@ -64,14 +65,16 @@ speed() {
       'BEGIN { printf "%.0fx (whole run %.0fx)", s / (a - b), s / a }'
 }
 
-# The game talks to the servers named in its assets. Runs use a copy whose addresses name a
-# port nobody listens on (a development server of this machine stays out of the figures), or
-# the devserver started here.
-assets_at() {  # assets_at DIR HOST:PORT
+# The game talks to the servers named in its assets: the configuration server over HTTP and
+# the reward server over HTTPS on the next port. Runs use a copy whose addresses name a port
+# nobody listens on (a development server of this machine stays out of the figures, and so do
+# its TLS handshakes), or the devserver started here (HTTP on its port, HTTPS on the next).
+assets_at() {  # assets_at DIR HTTP_HOST:PORT TLS_HOST:PORT
   cp -a "$root/assets" "$1"
-  sed -i "s/127.0.0.1:8765/$2/g" "$1/Configs/AppConfig.json" "$1/Configs/GameConfig/GameConfig.json"
+  sed -i -e "s/127.0.0.1:8765/$2/g" -e "s/127.0.0.1:8766/$3/g" "$1/Configs/AppConfig.json" \
+    "$1/Configs/GameConfig/GameConfig.json" "$1/Configs/ServerSettings.json"
 }
-assets_at "$tmp/assets-none" "127.0.0.1:1"
+assets_at "$tmp/assets-none" "127.0.0.1:1" "127.0.0.1:1"
 export KESTREL_ASSETS=$tmp/assets-none
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $(uname -r)"
@@ -93,9 +96,9 @@ echo "headless exec to exit, one frame, later:   $(ms "$(csv_field "$tmp/kept.cs
 # ---- headless play
 frames=$((play_seconds * fps))
 play_runs=$(( runs / 4 > 3 ? runs / 4 : 3 ))
-time_runs play "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play"
+time_runs play "$play_runs" "$kestrel" --headless --seed 1 --frames "$frames" --script "$play"
 if "$kestrel" --help | grep -q -- --draw-every-frame; then
-  time_runs drawn "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play" --draw-every-frame
+  time_runs drawn "$play_runs" "$kestrel" --headless --seed 1 --frames "$frames" --script "$play" --draw-every-frame
   echo "shooter frame headless, full play, drawn:  $(per_frame "$tmp/drawn.csv" "$frames") µs CPU per frame (start-up excluded)"
   echo "shooter frame headless, pixels unread:     $(per_frame "$tmp/play.csv" "$frames") µs CPU per frame"
 else
@@ -114,10 +117,10 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 if [ -n "$port" ]; then
-  assets_at "$tmp/assets-dev" "127.0.0.1:$port"
+  assets_at "$tmp/assets-dev" "127.0.0.1:$port" "127.0.0.1:$((port + 1))"
   export KESTREL_ASSETS=$tmp/assets-dev
   time_runs served_one "$runs" "$kestrel" --headless --frames 1 --seed 1
-  time_runs served "$play_runs" "$kestrel" --headless --seed 1 --seconds "$play_seconds" --script "$play"
+  time_runs served "$play_runs" "$kestrel" --headless --seed 1 --frames "$frames" --script "$play"
   export KESTREL_ASSETS=$tmp/assets-none
   echo "headless exec to exit, one frame, devserver: $(ms "$(csv_field "$tmp/served_one.csv" 4)") ms median"
   echo "headless game, no screenshot, devserver:   $(speed "$tmp/served.csv" "$tmp/served_one.csv") real time"

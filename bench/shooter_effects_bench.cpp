@@ -8,12 +8,15 @@
 // Quiet:    the full board alone.
 // Effects:  every 5th frame three merge bursts (28 particles each, 2 s of life) and three
 //           floating scores start, so about 36 bursts and 36 scores are alive at a time.
+// Counters: allocs and bytes per frame on the main thread; redrawn: screen pixels drawn per
+// frame (450 x 800 = 360,000 whole).
 #include <benchmark/benchmark.h>
 
 #include "bench_engine.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
 #include "engine/store/player_prefs.h"
+#include "heap_counter.h"
 #include "feedback/effect_manager.h"
 #include "feedback/score_hit_manager.h"
 #include "flow/game_manager.h"
@@ -54,6 +57,9 @@ void ShooterFrame(benchmark::State& state, bool effects) {
   ScoreHitManager* scores = ScoreHitManager::Instance();
   engine::Renderer* renderer = engine::Renderer::Current();
   int frame = 0;
+  long redrawn = 0;
+  bench::HeapCounter::Reset();
+  bench::HeapCounter::Start();
   for (auto _ : state) {
     if (effects && frame % 5 == 0) {
       for (int i = 0; i < 3; ++i) {
@@ -64,8 +70,14 @@ void ShooterFrame(benchmark::State& state, bool effects) {
     }
     engine.runtime().Step();
     benchmark::DoNotOptimize(renderer->ReadPixel(kWidth / 2, kHeight / 2));
+    redrawn += renderer->stats().pixelsRedrawn;
     ++frame;
   }
+  bench::HeapCounter::Stop();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs"] = static_cast<double>(bench::HeapCounter::calls()) / frames;
+  state.counters["bytes"] = static_cast<double>(bench::HeapCounter::bytes()) / frames;
+  state.counters["redrawn"] = static_cast<double>(redrawn) / frames;
   state.counters["bricks"] = 5 * kRows;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
@@ -30,6 +31,8 @@ SDL_Color ToSdl(const Color& c) {
   auto ch = [](float f) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(f) * 255.0f)); };
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
+
+bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -140,8 +143,10 @@ void Renderer::Impl::BuildFrame() {
 
 void Renderer::Impl::Paint() {
   const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+  const render_detail::DrawList::Surface into{backend == Backend::WindowTexture ? nullptr : surface, viewport.x,
+                                              viewport.y, &scaled};
   if (shownValid) {
-    building.Damage(shown, screen, damage);
+    building.Damage(shown, screen, render_detail::DrawList::StretchesWhole(into), damage);
   } else {
     damage.assign(1, screen);
   }
@@ -159,10 +164,13 @@ void Renderer::Impl::Paint() {
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, c.r, c.g, c.b));
       presentAll = true;
     }
-    const render_detail::DrawList::Surface into{backend == Backend::WindowTexture ? nullptr : surface,
-                                                viewport.x, viewport.y};
+    scaled.BeginFrame();
     if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_LockSurface(into.surface);
-    for (const SDL_Rect& r : damage) building.Replay(sdl, r, into);
+    const std::size_t kept = KeepBackdrop(into);
+    for (const SDL_Rect& r : damage) {
+      if (kept) CopyBackdrop(r, into);
+      building.Replay(sdl, r, into, kept);
+    }
     if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_UnlockSurface(into.surface);
     stats.pixelsRedrawn = 0;
     for (const SDL_Rect& r : damage) stats.pixelsRedrawn += static_cast<long>(r.w) * r.h;
@@ -170,6 +178,55 @@ void Renderer::Impl::Paint() {
   }
   std::swap(building, shown);
   shownValid = true;
+}
+
+std::size_t Renderer::Impl::KeepBackdrop(const render_detail::DrawList::Surface& into) {
+  const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+  if (!render_detail::DrawList::StretchesWhole(into)) {
+    backdropCount = 0;
+    return 0;
+  }
+  if (backdropCount && (!backdrop || backdrop->w != viewport.w || backdrop->h != viewport.h ||
+                        backdrop->format->format != into.surface->format->format ||
+                        building.CommonPrefix(backdropList) < backdropCount))
+    backdropCount = 0;
+  if (backdropCount) return backdropCount;
+  // A new backdrop: the leading commands that two frames in a row left as they were.
+  const std::size_t stable = shownValid ? building.CommonPrefix(shown) : 0;
+  const bool settled = stable >= kMinBackdropCommands && stable == lastStablePrefix;
+  lastStablePrefix = stable;
+  if (!settled) return 0;
+  if (!backdrop || backdrop->w != viewport.w || backdrop->h != viewport.h ||
+      backdrop->format->format != into.surface->format->format) {
+    backdrop.reset(SDL_CreateRGBSurfaceWithFormat(0, viewport.w, viewport.h, 32, into.surface->format->format));
+    if (!backdrop) return 0;
+  }
+  // Drawn alone over the whole screen (hidden only by what hides it among themselves), kept,
+  // and the rest of the frame drawn over it.
+  backdropList.AssignPrefix(building, stable);
+  backdropList.Optimise(screen);
+  backdropList.Replay(sdl, screen, into);
+  SDL_RenderFlush(sdl);
+  const SDL_Surface* frameSurface = into.surface;
+  for (int y = 0; y < viewport.h; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(backdrop->pixels) + static_cast<std::ptrdiff_t>(y) * backdrop->pitch,
+                static_cast<const std::uint8_t*>(frameSurface->pixels) +
+                    static_cast<std::ptrdiff_t>(y + into.y) * frameSurface->pitch + static_cast<std::ptrdiff_t>(into.x) * 4,
+                static_cast<std::size_t>(viewport.w) * 4);
+  backdropCount = stable;
+  damage.assign(1, screen);  // the rest over the whole screen
+  return stable;
+}
+
+void Renderer::Impl::CopyBackdrop(const SDL_Rect& r, const render_detail::DrawList::Surface& into) {
+  SDL_Surface* frameSurface = into.surface;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(frameSurface->pixels) +
+                    static_cast<std::ptrdiff_t>(y + into.y) * frameSurface->pitch +
+                    static_cast<std::ptrdiff_t>(r.x + into.x) * 4,
+                static_cast<const std::uint8_t*>(backdrop->pixels) + static_cast<std::ptrdiff_t>(y) * backdrop->pitch +
+                    static_cast<std::ptrdiff_t>(r.x) * 4,
+                static_cast<std::size_t>(r.w) * 4);
 }
 
 void Renderer::Impl::AddCanvasTree(GameObject& obj, Canvas& canvas) {
@@ -186,7 +243,7 @@ void Renderer::Impl::AddCanvasTree(GameObject& obj, Canvas& canvas) {
   for (const auto& child : obj.children()) AddCanvasTree(*child, canvas);
 }
 
-void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4], SDL_Color c) {
+void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4], SDL_Color c, SDL_BlendMode blend) {
   // Corners in order bottom-left, bottom-right, top-right, top-left (screen y grows down). An
   // upright rectangle goes through the rectangle fill or copy, far cheaper in software than
   // triangles; a turned or mirrored one through triangles. Both cover the same pixels.
@@ -197,7 +254,7 @@ void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4]
                                (q[0].tex_coord.x == q[3].tex_coord.x && q[1].tex_coord.x == q[2].tex_coord.x &&
                                 q[0].tex_coord.y == q[1].tex_coord.y && q[2].tex_coord.y == q[3].tex_coord.y &&
                                 q[1].tex_coord.x >= q[0].tex_coord.x && q[3].tex_coord.y <= q[0].tex_coord.y);
-  if (upright && straightTexture) {
+  if (upright && straightTexture && (texture.texture || blend == SDL_BLENDMODE_BLEND)) {
     SDL_Rect dst{PixelEdge(q[0].position.x), PixelEdge(q[3].position.y), 0, 0};
     dst.w = PixelEdge(q[1].position.x) - dst.x;
     dst.h = PixelEdge(q[0].position.y) - dst.y;
@@ -212,12 +269,12 @@ void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4]
                  0, 0};
     src.w = static_cast<int>(std::lround(q[1].tex_coord.x * tw)) - src.x;
     src.h = static_cast<int>(std::lround(q[0].tex_coord.y * th)) - src.y;
-    building.AddCopy(texture, src, dst, c);
+    building.AddCopy(texture, src, dst, c, blend);
     return;
   }
   SDL_Vertex v[4] = {q[0], q[1], q[2], q[3]};
   for (SDL_Vertex& vertex : v) vertex.color = c;
-  building.AddFan(texture.texture, texture.serial, v, 4);
+  building.AddFan(texture.texture, texture.serial, v, 4, blend);
 }
 
 void Renderer::Impl::AddImage(Image& image, Canvas& canvas) {
@@ -361,10 +418,13 @@ void Renderer::Impl::AddMesh(MeshGraphic& graphic, Canvas& canvas) {
       const QuadVertex& v = source[q + static_cast<std::size_t>(i)];
       quad[i] = MakeVertex(cx + v.position.x * s, cy - v.position.y * s, v.uv.x, v.uv.y, ToSdl(Multiply(v.color, tint)));
     }
-    // Alpha-blended quads take the fill and copy paths like any upright picture; additive ones
-    // are triangles with their own blend mode.
-    if (additive) building.AddFan(texture.texture, texture.serial, quad, 4, SDL_BLENDMODE_ADD);
-    else AddQuad(texture, quad, quad[0].color);
+    // Upright quads of one colour take the fill and copy paths like any upright picture
+    // (additive ones the copy path when textured); others are triangles.
+    const bool oneColour = SameColour(quad[0].color, quad[1].color) && SameColour(quad[0].color, quad[2].color) &&
+                           SameColour(quad[0].color, quad[3].color);
+    const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (oneColour) AddQuad(texture, quad, quad[0].color, blend);
+    else building.AddFan(texture.texture, texture.serial, quad, 4, blend);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/blit.h"
+
 namespace engine::render_detail {
 namespace {
 
@@ -54,6 +56,11 @@ void Subtract(const SDL_Rect& p, const SDL_Rect& o, Out& out) {
   if (o.x + o.w < p.x + p.w) out.push_back({o.x + o.w, top, p.x + p.w - (o.x + o.w), bottom - top});
 }
 
+BlitMode ModeOf(const DrawCommand& c) {
+  if (c.opaque) return BlitMode::Copy;
+  return c.blend == SDL_BLENDMODE_ADD ? BlitMode::Add : BlitMode::Blend;
+}
+
 }  // namespace
 
 std::uint64_t NextTextureSerial() {
@@ -77,11 +84,13 @@ void DrawList::AddFill(const SDL_Rect& rect, SDL_Color color) {
   c.dst = rect;
 }
 
-void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color) {
+void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
+                       SDL_BlendMode blend) {
   if (!texture.texture || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0 || color.a == 0) return;
   DrawCommand& c = commands_.emplace_back();
   c.kind = DrawCommand::Kind::Copy;
-  c.opaque = texture.opaque && color.a == 255;
+  c.blend = blend;
+  c.opaque = blend == SDL_BLENDMODE_BLEND && texture.opaque && color.a == 255;
   c.color = color;
   c.dst = dst;
   c.src = src;
@@ -198,7 +207,7 @@ bool DrawList::Same(const DrawCommand& a, const DrawList& otherList, const DrawC
     case DrawCommand::Kind::Fill:
       return true;
     case DrawCommand::Kind::Copy:
-      return SameRect(a.src, b.src);
+      return a.blend == b.blend && SameRect(a.src, b.src);
     case DrawCommand::Kind::Geometry:
       return a.blend == b.blend && a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
              std::memcmp(&vertices_[a.firstVertex], &otherList.vertices_[b.firstVertex],
@@ -208,7 +217,8 @@ bool DrawList::Same(const DrawCommand& a, const DrawList& otherList, const DrawC
   return false;
 }
 
-void DrawList::Damage(const DrawList& previous, const SDL_Rect& screen, std::vector<SDL_Rect>& out) const {
+void DrawList::Damage(const DrawList& previous, const SDL_Rect& screen, bool wholeStretch,
+                      std::vector<SDL_Rect>& out) const {
   out.clear();
   const std::vector<DrawCommand>& was = previous.commands_;
   const std::size_t n = commands_.size();
@@ -257,18 +267,21 @@ void DrawList::Damage(const DrawList& previous, const SDL_Rect& screen, std::vec
   for (; i < n; ++i) changed(commands_[i].dst);
   for (; j < m; ++j) changed(was[j].dst);
   MergeDamage(out);
-  CoverScaledCopies(screen, out);
+  CoverScaledCopies(screen, wholeStretch, out);
 }
 
-void DrawList::CoverScaledCopies(const SDL_Rect& screen, std::vector<SDL_Rect>& rects) const {
+void DrawList::CoverScaledCopies(const SDL_Rect& screen, bool wholeStretch, std::vector<SDL_Rect>& rects) const {
   // A scaled copy cut by the clip samples its texture from another origin than when drawn
-  // whole: a damage rectangle that cuts one grows over all of it (on screen).
+  // whole: a damage rectangle that cuts one grows over all of it (on screen). Copies that
+  // Replay stretches whole look the same under any clip.
   bool grown = true;
   while (grown) {
     grown = false;
     for (SDL_Rect& r : rects) {
       for (const DrawCommand& c : commands_) {
-        if (c.hidden || c.kind != DrawCommand::Kind::Copy || (c.src.w == c.dst.w && c.src.h == c.dst.h)) continue;
+        if (c.hidden || c.kind != DrawCommand::Kind::Copy || (c.src.w == c.dst.w && c.src.h == c.dst.h) ||
+            (wholeStretch && c.source))
+          continue;
         SDL_Rect onScreen;
         if (!SDL_IntersectRect(&c.dst, &screen, &onScreen) || !Intersects(onScreen, r) || Contains(r, onScreen)) continue;
         r = Union(r, onScreen);
@@ -311,11 +324,36 @@ void MergeDamage(std::vector<SDL_Rect>& rects) {
 
 // ---------------------------------------------------------------- drawing
 
-void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into) const {
+std::size_t DrawList::CommonPrefix(const DrawList& other) const {
+  const std::size_t n = std::min(commands_.size(), other.commands_.size());
+  std::size_t i = 0;
+  while (i < n && Same(commands_[i], other, other.commands_[i])) ++i;
+  return i;
+}
+
+void DrawList::AssignPrefix(const DrawList& from, std::size_t count) {
+  Clear();
+  count = std::min(count, from.commands_.size());
+  commands_.assign(from.commands_.begin(), from.commands_.begin() + static_cast<std::ptrdiff_t>(count));
+  std::uint32_t vertexEnd = 0;
+  std::uint32_t indexEnd = 0;
+  for (DrawCommand& c : commands_) {
+    c.hidden = false;
+    c.pieceCount = 0;
+    if (c.kind != DrawCommand::Kind::Geometry) continue;
+    vertexEnd = std::max(vertexEnd, c.firstVertex + c.vertexCount);
+    indexEnd = std::max(indexEnd, c.firstIndex + c.indexCount);
+  }
+  vertices_.assign(from.vertices_.begin(), from.vertices_.begin() + vertexEnd);
+  indices_.assign(from.indices_.begin(), from.indices_.begin() + indexEnd);
+}
+
+void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into, std::size_t first) const {
   SDL_RenderSetClipRect(sdl, &clip);
   SDL_Color batchColor{};
   batch_.clear();
   const bool direct = into.surface && into.surface->format->BytesPerPixel == 4;
+  const bool stretchWhole = StretchesWhole(into);
   auto flush = [&] {
     if (batch_.empty()) return;
     if (direct && batchColor.a == 255) {
@@ -336,7 +374,8 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
     SDL_RenderFillRects(sdl, batch_.data(), static_cast<int>(batch_.size()));
     batch_.clear();
   };
-  for (const DrawCommand& c : commands_) {
+  for (std::size_t n = first; n < commands_.size(); ++n) {
+    const DrawCommand& c = commands_[n];
     if (c.hidden || !Intersects(c.dst, clip)) continue;
     switch (c.kind) {
       case DrawCommand::Kind::Fill: {
@@ -354,14 +393,19 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
       }
       case DrawCommand::Kind::Copy:
         flush();
-        if (direct && c.source && (c.src.w != c.dst.w || c.src.h != c.dst.h)) {
+        if (stretchWhole && c.source && (c.src.w != c.dst.w || c.src.h != c.dst.h)) {
           StretchCopy(c, clip, into);
           break;
         }
-        SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (stretchWhole && c.source &&
+            BlitArgb(c.source, c.src, into.surface, {c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h},
+                     {clip.x + into.x, clip.y + into.y, clip.w, clip.h}, c.color, ModeOf(c)))
+          break;
+        SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : c.blend);
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
         SDL_RenderCopy(sdl, c.texture, &c.src, &c.dst);
+        if (c.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
         break;
       case DrawCommand::Kind::Geometry:
         flush();
@@ -384,24 +428,19 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
 }
 
 void DrawList::StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
-  SDL_Surface* src = c.source;
-  if (!stretched_ || stretched_->w < c.dst.w || stretched_->h < c.dst.h || stretched_->format->format != src->format->format) {
-    const int w = stretched_ ? std::max(stretched_->w, c.dst.w) : c.dst.w;
-    const int h = stretched_ ? std::max(stretched_->h, c.dst.h) : c.dst.h;
-    stretched_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format));
-    if (!stretched_) return;
-  }
-  SDL_Rect whole{0, 0, c.dst.w, c.dst.h};
-  SDL_Rect from = c.src;
-  if (SDL_SoftStretchLinear(src, &from, stretched_.get(), &whole) != 0) return;
-  SDL_SetSurfaceBlendMode(stretched_.get(), c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetSurfaceColorMod(stretched_.get(), c.color.r, c.color.g, c.color.b);
-  SDL_SetSurfaceAlphaMod(stretched_.get(), c.color.a);
+  const ScaledCopies::Stretched* stretched = into.scaled->Get(c.textureSerial, c.source, c.src, c.dst.w, c.dst.h);
+  if (!stretched) return;
   // The renderer clips its own commands the same way: its clip rectangle, moved to the screen.
   const SDL_Rect surfaceClip{clip.x + into.x, clip.y + into.y, clip.w, clip.h};
-  SDL_SetClipRect(into.surface, &surfaceClip);
   SDL_Rect to{c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h};
-  SDL_BlitSurface(stretched_.get(), &whole, into.surface, &to);
+  if (BlitArgb(stretched->surface, stretched->area, into.surface, to, surfaceClip, c.color, ModeOf(c))) return;
+  SDL_Surface* s = stretched->surface;
+  SDL_SetSurfaceBlendMode(s, c.opaque ? SDL_BLENDMODE_NONE : c.blend);
+  SDL_SetSurfaceColorMod(s, c.color.r, c.color.g, c.color.b);
+  SDL_SetSurfaceAlphaMod(s, c.color.a);
+  SDL_SetClipRect(into.surface, &surfaceClip);
+  SDL_Rect from = stretched->area;
+  SDL_BlitSurface(s, &from, into.surface, &to);
 }
 
 }  // namespace engine::render_detail

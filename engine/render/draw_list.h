@@ -4,22 +4,28 @@
 // rectangle fills, texture copies and triangle lists, in drawing order. Then:
 //   Optimise(screen)       marks commands hidden under later opaque rectangles and splits large
 //                          fills around them (no pixel changes: fills are per pixel)
-//   Damage(previous, out)  the screen rectangles whose pixels can differ from the previous list:
+//   Damage(previous, screen, wholeStretch, out)
+//                          the screen rectangles whose pixels can differ from the previous list:
 //                          the bounds of the commands that are not in both lists in the same
 //                          order (a pixel outside them is drawn by the same commands in the same
 //                          order, so it keeps its colour), grown over any scaled copy they cut
-//                          (SDL samples a clipped scaled copy from another origin). Empty when
-//                          the frames are equal
+//                          (SDL's renderer samples a clipped scaled copy from another origin),
+//                          unless wholeStretch says Replay stretches such copies whole (those
+//                          with their pixels kept, into a software frame). Empty when the
+//                          frames are equal
 //   Replay(sdl, clip, into) draws the commands that touch clip, clipped to it; equal fills in a
 //                          row go in one call. With into (the software renderer's own target
 //                          surface, and where the screen starts in it) opaque fills are written
 //                          straight into its rows (SDL fills with non-temporal stores, which
 //                          leave the frame out of the cache for the blends that follow), and a
-//                          scaled copy is stretched whole into a scratch surface kept for the
-//                          next one, then blitted: the pixels SDL's renderer makes for it, with
-//                          no temporary surfaces, and the same under any clip
+//                          scaled copy is stretched whole (or found stretched) in the
+//                          ScaledCopies it names, then blitted: the pixels SDL's renderer makes
+//                          for it, with no temporary surfaces, and the same under any clip
 // Textures are told apart by a serial (NextTextureSerial), never by address, so a list may name
 // textures that have been freed since; Replay needs the textures of its own frame only.
+//
+//   CommonPrefix(other), AssignPrefix(from, n)   for a kept picture of a list's first commands
+//                          (the renderer's backdrop: see renderer_impl.h)
 //
 //   DrawList list;  list.Clear(); list.AddFill(rect, colour); list.AddCopy(...); ...
 #pragma once
@@ -29,6 +35,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/scaled_copies.h"
 #include "engine/render/sdl_util.h"
 #include "engine/render/textures.h"
 
@@ -51,7 +58,7 @@ struct DrawCommand {
   std::uint32_t vertexCount = 0;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // Geometry: how the triangles are blended
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // Copy and Geometry: how the pixels are blended
   // Set by Optimise.
   bool hidden = false;          // covered by later opaque commands
   std::uint32_t firstPiece = 0;  // Fill: visible parts of dst (none = all of dst)
@@ -66,25 +73,38 @@ class DrawList {
   const std::vector<DrawCommand>& commands() const { return commands_; }
 
   void AddFill(const SDL_Rect& rect, SDL_Color color);
-  void AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color);
+  // Blended as given: alpha blending (none for an opaque picture at full alpha), or additive.
+  void AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
+               SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
   // A convex polygon as a fan from its first vertex (at least 3; the colour is in the vertices),
   // blended as given (alpha blending unless told otherwise; additive for glowing particles).
   void AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
               SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
 
   void Optimise(const SDL_Rect& screen);
-  void Damage(const DrawList& previous, const SDL_Rect& screen, std::vector<SDL_Rect>& out) const;
+  void Damage(const DrawList& previous, const SDL_Rect& screen, bool wholeStretch, std::vector<SDL_Rect>& out) const;
   struct Surface {
     SDL_Surface* surface = nullptr;  // nullptr: every fill goes through the renderer
     int x = 0;                       // the screen's top-left in the surface
     int y = 0;
+    ScaledCopies* scaled = nullptr;  // with surface: where scaled copies are stretched and kept
   };
-  void Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into) const;
+  // Replay stretches scaled copies whole into this target: Damage need not grow over them.
+  static bool StretchesWhole(const Surface& into) {
+    return into.surface && into.scaled && into.surface->format->BytesPerPixel == 4;
+  }
+  // From command `first` on (earlier ones are taken as drawn).
+  void Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into, std::size_t first = 0) const;
+
+  // Leading commands equal in both lists (in the sense of Damage).
+  std::size_t CommonPrefix(const DrawList& other) const;
+  // This list becomes the first count commands of from (not yet optimised).
+  void AssignPrefix(const DrawList& from, std::size_t count);
 
  private:
   bool Same(const DrawCommand& a, const DrawList& otherList, const DrawCommand& b) const;
   void SplitFill(DrawCommand& fill, const std::vector<std::uint32_t>& occluders);
-  void CoverScaledCopies(const SDL_Rect& screen, std::vector<SDL_Rect>& rects) const;
+  void CoverScaledCopies(const SDL_Rect& screen, bool wholeStretch, std::vector<SDL_Rect>& rects) const;
 
   std::vector<DrawCommand> commands_;
   std::vector<SDL_Vertex> vertices_;
@@ -94,7 +114,6 @@ class DrawList {
 
   // Scratch, kept for its capacity.
   mutable std::vector<SDL_Rect> batch_;
-  mutable SurfacePtr stretched_;
   std::vector<std::uint32_t> occluders_;
   std::vector<SDL_Rect> split_;
   std::vector<SDL_Rect> splitNext_;

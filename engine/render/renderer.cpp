@@ -77,12 +77,15 @@ void Renderer::Impl::MakeCaches() {
   if (!fonts) fonts = std::make_unique<render_detail::FontLibrary>();
   texts = std::make_unique<render_detail::TextPictures>(sdl);
   textures = std::make_unique<render_detail::SpriteTextures>(sdl);
+  scaled.Clear();
   textStates.clear();
   Invalidate();
 }
 
 void Renderer::Impl::Invalidate() {
   shownValid = false;
+  backdropCount = 0;
+  lastStablePrefix = 0;
   presentAll = true;
 }
 
@@ -90,6 +93,7 @@ void Renderer::Impl::DestroyDevice() {
   textStates.clear();
   texts.reset();
   textures.reset();
+  scaled.Clear();
   building.Clear();
   shown.Clear();
   Invalidate();
@@ -149,6 +153,7 @@ bool Renderer::Impl::CreateWindowSurfaceRenderer() {
   textStates.clear();
   texts.reset();
   textures.reset();
+  scaled.Clear();
   building.Clear();
   shown.Clear();
   if (sdl) SDL_DestroyRenderer(sdl);

@@ -11,6 +11,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/fonts.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scaled_copies.h"
 #include "engine/render/text_pictures.h"
 #include "engine/render/textures.h"
 #include "engine/ui/mesh_graphic.h"
@@ -49,6 +50,7 @@ class Renderer::Impl {
   std::unique_ptr<render_detail::FontLibrary> fonts;
   std::unique_ptr<render_detail::TextPictures> texts;
   std::unique_ptr<render_detail::SpriteTextures> textures;
+  render_detail::ScaledCopies scaled;  // stretched pictures of a software frame
 
   // The picture each Text showed last, with what it was made from.
   struct TextState {
@@ -68,6 +70,18 @@ class Renderer::Impl {
 
   QuadMesh quadMesh;  // the quads of the mesh graphic being added, reused
 
+  // The backdrop (software frames): the picture of the frame's leading commands (the board,
+  // its bricks), kept while they stay as they were. A changed rectangle then starts from the
+  // backdrop's pixels and only the later commands (effects, floating texts) are drawn over
+  // them. Made once the same leading commands (at least kMinBackdropCommands) came two frames
+  // in a row; dropped when one of them changes. The result equals the frame drawn whole: the
+  // backdrop is those commands drawn alone over the whole screen, and blending is per pixel.
+  static constexpr std::size_t kMinBackdropCommands = 8;
+  render_detail::SurfacePtr backdrop;
+  render_detail::DrawList backdropList;  // the commands it shows
+  std::size_t backdropCount = 0;         // 0: none
+  std::size_t lastStablePrefix = 0;      // leading commands the last frame shared with its own previous
+
   ~Impl();
   bool CreateHeadless(int w, int h);
   bool CreateWindow(const RendererOptions& options);
@@ -84,6 +98,10 @@ class Renderer::Impl {
   void DrawScene();
   void BuildFrame();
   void Paint();
+  // Commands the backdrop shows this frame (0: none; a new backdrop sets the damage to the
+  // whole screen), and a rectangle of it copied into the frame.
+  std::size_t KeepBackdrop(const render_detail::DrawList::Surface& into);
+  void CopyBackdrop(const SDL_Rect& r, const render_detail::DrawList::Surface& into);
   void AddCanvasTree(GameObject& obj, Canvas& canvas);
   void AddImage(Image& image, Canvas& canvas);
   void AddText(Text& text, Canvas& canvas);
@@ -91,7 +109,9 @@ class Renderer::Impl {
   void AddSpriteRenderer(SpriteRenderer& sr);
   // A quad (corners bottom-left, bottom-right, top-right, top-left in screen pixels with their
   // texture coordinates): a fill or copy when upright, else triangles.
-  void AddQuad(const render_detail::TextureRef& texture, const SDL_Vertex (&quad)[4], SDL_Color color);
+  // Additive quads take the copy path too when textured; untextured ones are triangles.
+  void AddQuad(const render_detail::TextureRef& texture, const SDL_Vertex (&quad)[4], SDL_Color color,
+               SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
   const TextState& TextStateFor(Text& text, Canvas& canvas);
   int screenW() const;
   int screenH() const;

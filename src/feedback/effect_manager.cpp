@@ -111,19 +111,31 @@ void EffectManager::Burst(engine::Vec3 pos, int num, const SkinType* skinInUse) 
     auto entry = row->second.find(num);
     if (entry != row->second.end()) colour = ColourOf(entry->second, num);
   }
-  // The template's start colour; the copy takes it with every other setting.
+  // The template's start colour; a new copy takes it with every other setting, a pooled one
+  // takes the colours and the ring's size again.
   particles->main.startColor = colour;
-  if (engine::GameObject* flash = m_Effect->childCount() > 1 ? m_Effect->GetChild(1) : nullptr)
-    if (auto* image = flash->GetComponent<engine::Image>()) image->SetColor({colour.r, colour.g, colour.b, 0.8f});
+  engine::GameObject* templateFlash = m_Effect->childCount() > 1 ? m_Effect->GetChild(1) : nullptr;
+  const engine::Color flashColour{colour.r, colour.g, colour.b, kFlashAlpha};
+  if (templateFlash)
+    if (auto* image = templateFlash->GetComponent<engine::Image>()) image->SetColor(flashColour);
 
-  engine::GameObject* copy = engine::Instantiate(*m_Effect, m_EffectRoot ? m_EffectRoot : gameObject());
+  engine::GameObject* copy = bursts_.Take(*m_Effect, m_EffectRoot ? m_EffectRoot : gameObject());
   if (!copy) return;
+  engine::GameObject* flash = copy->childCount() > 1 ? copy->GetChild(1) : nullptr;
+  if (auto* sparks = copy->childCount() > 0 ? copy->GetChild(0)->GetComponent<engine::ParticleSystem>() : nullptr)
+    sparks->main.startColor = colour;
+  if (flash && templateFlash) {
+    flash->transform.localScale = templateFlash->transform.localScale;
+    if (auto* image = flash->GetComponent<engine::Image>()) image->SetColor(flashColour);
+  }
   copy->SetActive(true);
   copy->transform.localPosition = pos;
-  engine::Tween timer = AfterSeconds(copy, kEffectTime, [copy] { engine::Destroy(copy); });
+  engine::Tween timer = AfterSeconds(copy, kEffectTime, [self = engine::Ref<EffectManager>(this), copy] {
+    if (self) self->bursts_.Give(copy);
+    else engine::Destroy(copy);
+  });
   // The flash: the ring swells and fades while the particles fly.
-  if (engine::GameObject* flash = copy->childCount() > 1 ? copy->GetChild(1) : nullptr)
-    timer.OnUpdate(BurstSwell(flash, flash->GetComponent<engine::Image>(), timer.core()));
+  if (flash) timer.OnUpdate(BurstSwell(flash, flash->GetComponent<engine::Image>(), timer.core()));
 }
 
 void EffectManager::PlayFireworksDisplay() {

@@ -4,8 +4,9 @@
 //                               + num; a template whose first child has no particle system logs
 //                               the particle error; otherwise that system's start colour becomes
 //                               the colour of num in the skin in use (white when the skin has no
-//                               row), and a copy of m_Effect bursts under m_EffectRoot at pos,
-//                               destroyed after 2 s
+//                               row), and a copy of m_Effect bursts under m_EffectRoot at pos;
+//                               after 2 s the copy goes inactive and waits in the manager's pool
+//                               for the next burst (copies are made only while all are busy)
 //   PlayEffect(pos, num, skin)  the same with the skin in use already read (one read per pass)
 //   PlayFireworksDisplay()      m_FireEffect active for 2 s
 //   DefaultSkinEffectColor()    the particle colour table of the skins
@@ -27,6 +28,7 @@ class Sprite;
 #include "core/mono_singleton.h"
 #include "core/skin_type.h"
 #include "engine/core/math.h"
+#include "feedback/copy_pool.h"
 #include "engine/core/object.h"
 
 class EffectManager : public Toolkit::MonoSingleton<EffectManager> {
@@ -35,6 +37,7 @@ class EffectManager : public Toolkit::MonoSingleton<EffectManager> {
   static constexpr float kBurstTime = 0.6f;   // the burst swells and fades in this time
   static constexpr float kBurstScale = 1.6f;  // to this scale
   static constexpr int kBurstParticles = 28;  // sparks of one burst
+  static constexpr float kFlashAlpha = 0.8f;  // the ring's alpha as a burst starts
 
   engine::GameObject* m_EffectRoot = nullptr;                    // parent of the bursts (scene)
   std::shared_ptr<engine::GameObject> m_Effect;                  // burst template (scene)
@@ -58,6 +61,7 @@ class EffectManager : public Toolkit::MonoSingleton<EffectManager> {
   void Burst(engine::Vec3 pos, int num, const SkinType* skinInUse);  // skin read here when null
 
   std::array<ParsedColour, kBrickNumberCount> parsed_{};
+  CopyPool bursts_;  // bursts that ended, for the next ones
 };
 
 std::shared_ptr<engine::GameObject> BuildEffectTemplate(std::shared_ptr<engine::Sprite> particle = nullptr,

@@ -8,6 +8,11 @@
 
 void ScoreTweener::Awake() {
   if (!m_Score) m_Score = gameObject()->GetComponentInChildren<engine::Text>(true);
+  engine::GameObject* part = m_Part ? m_Part : m_Score ? m_Score->gameObject() : nullptr;
+  if (part) partRest_ = part->transform.localPosition;
+  if (m_Score) scoreColour_ = m_Score->color();
+  outlineColours_.clear();
+  for (const engine::Text* outline : m_Outlines) outlineColours_.push_back(outline ? outline->color() : engine::Color{});
 }
 
 void ScoreTweener::RemapReferences(const engine::CloneMap& map) {
@@ -16,7 +21,7 @@ void ScoreTweener::RemapReferences(const engine::CloneMap& map) {
   for (engine::Text*& outline : m_Outlines) outline = map.Map(outline);
 }
 
-void ScoreTweener::Show(int score, engine::Vec3 pos) {
+void ScoreTweener::Show(int score, engine::Vec3 pos, std::function<void(engine::GameObject*)> done) {
   transform().localPosition = pos + engine::Vec3{0.0f, kRise, 0.0f};
   transform().localScale = engine::Vec3::one();
   if (!m_Score) {
@@ -25,23 +30,56 @@ void ScoreTweener::Show(int score, engine::Vec3 pos) {
   }
   const std::string text = "+" + std::to_string(score);
   m_Score->SetText(text);
-  for (engine::Text* outline : m_Outlines)
-    if (outline) outline->SetText(text);
+  m_Score->SetColor(scoreColour_);
+  for (std::size_t i = 0; i < m_Outlines.size(); ++i) {
+    if (!m_Outlines[i]) continue;
+    m_Outlines[i]->SetText(text);
+    if (i < outlineColours_.size()) m_Outlines[i]->SetColor(outlineColours_[i]);
+  }
   engine::GameObject* part = m_Part ? m_Part : m_Score->gameObject();
+  // Where the part rests before it floats (a copy shown before has floated away).
+  if (part != gameObject()) part->transform.localPosition = partRest_;
   // The text part floats to the copy's own position plus m_Offset (the default template
   // carries its text on the copy itself).
   const engine::Vec3 end = transform().localPosition + m_Offset;
   engine::GameObject* self = gameObject();
-  engine::DOLocalMove(part, end, m_time).OnComplete([self] { engine::Destroy(self); });
-  // It fades in the last third of its flight.
-  for (engine::Text* faded : m_Outlines)
-    if (faded) engine::DOFade(faded, 0.0f, m_time / 3.0f).SetDelay(m_time * 2.0f / 3.0f);
-  engine::DOFade(m_Score, 0.0f, m_time / 3.0f).SetDelay(m_time * 2.0f / 3.0f);
+  engine::DOLocalMove(part, end, m_time).OnComplete([self, done = std::move(done)] {
+    if (done) done(self);
+    else engine::Destroy(self);
+  });
+  // It fades in the last third of its flight: one tween for the score and its outlines, each
+  // from its alpha at the tween's start to 0, as a fade tween of each would.
+  engine::DOTween::To([tweener = engine::Ref<ScoreTweener>(this)] {
+    if (ScoreTweener* t = tweener.get()) t->BeginFade();
+    return 0.0f;
+  }, [tweener = engine::Ref<ScoreTweener>(this)](float eased) {
+    if (ScoreTweener* t = tweener.get()) t->Fade(eased);
+  }, 1.0f, m_time / 3.0f)
+      .SetTarget(gameObject())
+      .SetDelay(m_time * 2.0f / 3.0f);
+}
+
+void ScoreTweener::BeginFade() {
+  fadeFrom_.clear();
+  for (const engine::Text* outline : m_Outlines) fadeFrom_.push_back(outline ? outline->color().a : 0.0f);
+  fadeFrom_.push_back(m_Score ? m_Score->color().a : 0.0f);
+}
+
+void ScoreTweener::Fade(float eased) {
+  auto apply = [eased](engine::Text* text, float from) {
+    if (!text) return;
+    engine::Color colour = text->color();
+    colour.a = from + (0.0f - from) * eased;
+    text->SetColor(colour);
+  };
+  if (fadeFrom_.size() != m_Outlines.size() + 1) return;
+  for (std::size_t i = 0; i < m_Outlines.size(); ++i) apply(m_Outlines[i], fadeFrom_[i]);
+  apply(m_Score, fadeFrom_.back());
 }
 
 void ScoreHitManager::ShowScore(int score, engine::Vec3 pos) {
   if (!m_ScoreHit) m_ScoreHit = BuildScoreHitTemplate();
-  engine::GameObject* copy = engine::Instantiate(*m_ScoreHit, gameObject());
+  engine::GameObject* copy = scores_.Take(*m_ScoreHit, gameObject());
   if (!copy) return;
   copy->SetActive(true);
   ScoreTweener* tweener = copy->GetComponent<ScoreTweener>();
@@ -50,7 +88,10 @@ void ScoreHitManager::ShowScore(int score, engine::Vec3 pos) {
     engine::Destroy(copy);
     return;
   }
-  tweener->Show(score, pos);
+  tweener->Show(score, pos, [manager = engine::Ref<ScoreHitManager>(this)](engine::GameObject* done) {
+    if (manager) manager->scores_.Give(done);
+    else engine::Destroy(done);
+  });
 }
 
 std::shared_ptr<engine::GameObject> BuildScoreHitTemplate() {

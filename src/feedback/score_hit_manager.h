@@ -1,22 +1,28 @@
 // ScoreHitManager: floating score texts; ScoreTweener: one floating text.
 //
 //   ScoreHitManager::ShowScore(score, pos)  copy of m_ScoreHit under the manager, active, then
-//                                           ScoreTweener::Show(score, pos)
-//   ScoreTweener::Show(score, pos)          text "+score" (and on its outline texts); copy at
-//                                           pos + (0, 280, 0), unit scale; the text part (m_Part,
-//                                           else the text's object) moves by m_Offset in m_time
-//                                           and fades out in its last third, then the copy is
-//                                           destroyed
+//                                           ScoreTweener::Show(score, pos, done); when it is done
+//                                           the copy goes inactive and waits in the manager's pool
+//                                           for the next score (copies are made only while all
+//                                           are busy)
+//   ScoreTweener::Show(score, pos, done)    text "+score" (and on its outline texts), the texts'
+//                                           colours and the part's place as they were at Awake;
+//                                           copy at pos + (0, 280, 0), unit scale; the text part
+//                                           (m_Part, else the text's object) moves by m_Offset in
+//                                           m_time and fades out in its last third, then done(copy)
+//                                           runs (no done: the copy is destroyed)
 //   BuildScoreHitTemplate()                 the template: a part with four dark outline texts under
 //                                           the bright score text, so that "+N" reads over any brick
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/mono_singleton.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "feedback/copy_pool.h"
 
 namespace engine {
 class Text;
@@ -34,7 +40,17 @@ class ScoreTweener final : public engine::Behaviour<ScoreTweener> {
 
   void Awake() override;
   void RemapReferences(const engine::CloneMap& map) override;
-  void Show(int score, engine::Vec3 pos);
+  void Show(int score, engine::Vec3 pos, std::function<void(engine::GameObject*)> done = nullptr);
+
+ private:
+  void BeginFade();          // the texts' alphas as the fade starts
+  void Fade(float eased);    // each text at that alpha eased towards 0
+
+  std::vector<float> fadeFrom_;  // the outlines' alphas, then the score's
+  // As at Awake: a pooled copy starts each float from here.
+  engine::Vec3 partRest_;
+  engine::Color scoreColour_;
+  std::vector<engine::Color> outlineColours_;
 };
 
 class ScoreHitManager : public Toolkit::MonoSingleton<ScoreHitManager> {
@@ -42,6 +58,9 @@ class ScoreHitManager : public Toolkit::MonoSingleton<ScoreHitManager> {
   std::shared_ptr<engine::GameObject> m_ScoreHit;  // ScoreTweener template (scene)
 
   void ShowScore(int score, engine::Vec3 pos);
+
+ private:
+  CopyPool scores_;  // floats that ended, for the next ones
 };
 
 std::shared_ptr<engine::GameObject> BuildScoreHitTemplate();

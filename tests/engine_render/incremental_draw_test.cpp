@@ -101,4 +101,62 @@ TEST_F(IncrementalDraw, AnUnchangedFrameDrawsNothingAndAMoveOnlyAroundIt) {
   EXPECT_LE(fx.renderer.stats().pixelsRedrawn, 36 * 52);
 }
 
+// A sprite stretched over the screen (the board's backdrop) is drawn again only where
+// something moves over it, and a picture whose size changes every frame (a pulse) is
+// stretched afresh each time: both equal the frame drawn whole.
+TEST_F(IncrementalDraw, ScaledPicturesRedrawOnlyWhereTheyChange) {
+  std::vector<std::uint8_t> px(16 * 16 * 4);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 53 % 251);
+  for (std::size_t i = 3; i < px.size(); i += 4) px[i] = i % 8 == 3 ? 255 : 128;
+  auto sprite = engine::Sprite::FromPixels(16, 16, px, "backdrop");
+  fx.MakeImage(canvas->gameObject(), {640, 1136}, Color(1, 1, 1, 1))->SetSprite(sprite);
+  auto* pulse = fx.MakeImage(canvas->gameObject(), {200, 120}, Color(1, 1, 1, 0.8f), {0, -300, 0});
+  pulse->SetSprite(sprite);
+  auto* mover = fx.MakeImage(canvas->gameObject(), {50, 50}, Color(1, 0, 0, 1), {0, 300, 0});
+  fx.Frame(2);
+  EXPECT_EQ(fx.renderer.stats().pixelsRedrawn, 0);
+  for (int step = 0; step < 12; ++step) {
+    mover->transform().localPosition.x += 20.0f;
+    fx.Frame();
+    EXPECT_LE(fx.renderer.stats().pixelsRedrawn, 36 * 52) << "step " << step;
+    ExpectSameAsWhole(step);
+  }
+  for (int step = 0; step < 12; ++step) {
+    pulse->transform().localScale = engine::Vec3(1.0f + 0.05f * static_cast<float>(step % 5), 1.0f, 1.0f);
+    fx.Frame();
+    EXPECT_LT(fx.renderer.stats().pixelsRedrawn, 450 * 800 / 4) << "pulse " << step;
+    ExpectSameAsWhole(step);
+  }
+}
+
+// A board of pictures that holds still is kept as a backdrop; what moves over it (sparks,
+// floating texts) is drawn over its pixels, and each frame equals the frame drawn whole.
+TEST_F(IncrementalDraw, MovingPiecesOverAStillBoardEqualWholeFrames) {
+  std::mt19937 rng(5);
+  auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  std::vector<std::uint8_t> px(8 * 8 * 4);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 29 % 251);
+  auto sprite = engine::Sprite::FromPixels(8, 8, px, "tile");
+  fx.MakeImage(canvas->gameObject(), {640, 1136}, Color(0.1f, 0.2f, 0.1f, 1));
+  for (int i = 0; i < 12; ++i)
+    fx.MakeImage(canvas->gameObject(), {90, 90}, Color(1, 1, 1, i % 2 ? 1.0f : 0.7f),
+                 {-250.0f + 100.0f * static_cast<float>(i % 6), -200.0f + 150.0f * static_cast<float>(i / 6), 0})
+        ->SetSprite(sprite);
+  std::vector<engine::Image*> sparks;
+  for (int i = 0; i < 8; ++i)
+    sparks.push_back(fx.MakeImage(canvas->gameObject(), {pick(10, 60), pick(10, 60)},
+                                  Color(pick(0, 1), pick(0, 1), pick(0, 1), pick(0.3f, 1)), {pick(-300, 300), pick(-400, 400), 0}));
+  sparks[3]->SetSprite(sprite);
+  sparks[5]->transform().localEulerAngles.z = 30.0f;
+  fx.Frame();
+  for (int step = 0; step < 6; ++step) {
+    for (int f = 0; f < 3; ++f) {  // the backdrop forms after two equal frames and then serves
+      for (engine::Image* spark : sparks) spark->transform().localPosition += engine::Vec3(pick(-30, 30), pick(-30, 30), 0);
+      if (step == 3 && f == 1) sparks[1]->gameObject()->SetActive(false);
+      fx.Frame();
+    }
+    ExpectSameAsWhole(step);
+  }
+}
+
 }  // namespace

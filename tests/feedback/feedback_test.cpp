@@ -218,7 +218,21 @@ TEST_F(FeedbackTest, FloatingScoreRisesAndDisappears) {
   game_.Seconds(0.5f);
   EXPECT_GT(part->transform.localPosition.y, 0.0f);
   game_.Seconds(0.5f + 2 * kFrame);
-  EXPECT_FALSE(ref);
+  // Done: out of sight, kept for the next score, which shows it afresh.
+  ASSERT_TRUE(ref);
+  EXPECT_FALSE(copy->activeSelf());
+  manager->ShowScore(128, {-4, 0, 0});
+  ASSERT_EQ(root->childCount(), 1);
+  EXPECT_TRUE(copy->activeSelf());
+  EXPECT_EQ(copy->transform.localPosition, (engine::Vec3{-4, 280, 0}));
+  EXPECT_EQ(part->transform.localPosition, (engine::Vec3{0, 0, 0}));
+  for (const engine::Text* text : texts) {
+    EXPECT_EQ(text->text(), "+128");
+    EXPECT_GT(text->color().a, 0.5f);
+  }
+  // Two at once: a second copy.
+  manager->ShowScore(8, {0, 0, 0});
+  EXPECT_EQ(root->childCount(), 2);
 }
 
 TEST_F(FeedbackTest, MergeBurstRejectsNumbersOutsideTheTable) {
@@ -260,11 +274,27 @@ TEST_F(FeedbackTest, MergeBurstTakesTheSkinsColourAndLivesTwoSeconds) {
   engine::Color wooden;
   ASSERT_TRUE(engine::Color::FromHex("#FF3CA1FF", wooden));
   EXPECT_EQ(sparks->particles()[0].startColor, wooden);
-  engine::ObjectRef first(root->GetChild(0));
+  engine::GameObject* first = root->GetChild(0);
   game_.Seconds(1.9f);
-  EXPECT_TRUE(first);
+  EXPECT_TRUE(first->activeSelf());
   game_.Seconds(0.1f + 2 * kFrame);
-  EXPECT_FALSE(first);
+  EXPECT_FALSE(first->activeSelf());
+  // The next burst shows an ended copy again, in its own colour, its ring as at the start.
+  GameDataManager::Instance()->m_UseSkinType = SkinType::DAY;
+  effects->PlayEffect({7, 8, 0}, 8);
+  ASSERT_EQ(root->childCount(), 4);
+  engine::GameObject* again = nullptr;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (root->GetChild(i)->activeSelf()) again = root->GetChild(i);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->transform.localPosition, (engine::Vec3{7, 8, 0}));
+  engine::Color day;
+  ASSERT_TRUE(engine::Color::FromHex("#2b9fad", day));
+  EXPECT_EQ(again->GetChild(0)->GetComponent<engine::ParticleSystem>()->main.startColor, day);
+  EXPECT_EQ(again->GetChild(1)->transform.localScale, engine::Vec3::one());
+  EXPECT_FLOAT_EQ(again->GetChild(1)->GetComponent<engine::Image>()->color().a, EffectManager::kFlashAlpha);
+  game_.Frames(1);
+  EXPECT_GT(again->GetChild(0)->GetComponent<engine::ParticleSystem>()->particleCount(), 0);
 }
 
 TEST_F(FeedbackTest, ShakeReturnsToItsRestingPlace) {

@@ -1,0 +1,255 @@
+#include "engine/render/blit.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace engine::render_detail {
+namespace {
+
+inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) { return a * b / 255u; }
+
+template <bool kModColour, bool kModAlpha, BlitMode kMode>
+void BlendRow(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t sp = s[i];
+    std::uint32_t sa = sp >> 24;
+    if constexpr (kModAlpha) sa = Mul255(sa, mod.a);
+    if (kMode != BlitMode::Copy && sa == 0) continue;
+    std::uint32_t sr = (sp >> 16) & 0xffu;
+    std::uint32_t sg = (sp >> 8) & 0xffu;
+    std::uint32_t sb = sp & 0xffu;
+    if constexpr (kModColour) {
+      sr = Mul255(sr, mod.r);
+      sg = Mul255(sg, mod.g);
+      sb = Mul255(sb, mod.b);
+    }
+    if constexpr (kMode == BlitMode::Copy) {
+      d[i] = sa << 24 | sr << 16 | sg << 8 | sb;
+      continue;
+    }
+    if (sa == 255 && kMode == BlitMode::Blend) {
+      d[i] = 0xff000000u | sr << 16 | sg << 8 | sb;
+      continue;
+    }
+    if (sa < 255) {
+      sr = Mul255(sr, sa);
+      sg = Mul255(sg, sa);
+      sb = Mul255(sb, sa);
+    }
+    const std::uint32_t dp = d[i];
+    std::uint32_t da = dp >> 24;
+    std::uint32_t dr = (dp >> 16) & 0xffu;
+    std::uint32_t dg = (dp >> 8) & 0xffu;
+    std::uint32_t db = dp & 0xffu;
+    if constexpr (kMode == BlitMode::Blend) {
+      const std::uint32_t rest = 255u - sa;
+      dr = sr + Mul255(rest, dr);
+      dg = sg + Mul255(rest, dg);
+      db = sb + Mul255(rest, db);
+      da = sa + Mul255(rest, da);
+    } else {
+      dr = std::min(255u, sr + dr);
+      dg = std::min(255u, sg + dg);
+      db = std::min(255u, sb + db);
+    }
+    d[i] = da << 24 | dr << 16 | dg << 8 | db;
+  }
+}
+
+#ifdef __SSE2__
+// x / 255 rounded down, exact for x <= 255 * 255, in each 16-bit lane.
+inline __m128i Div255(__m128i x) {
+  const __m128i one = _mm_set1_epi16(1);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels (their b, g, r, a in 16-bit lanes) of the source, modulated and, but for Copy,
+// premultiplied by their alpha; alphaOut: each pixel's alpha in all four lanes.
+template <BlitMode kMode>
+inline __m128i Prepare(__m128i s, __m128i mod, __m128i& alphaOut) {
+  s = Div255(_mm_mullo_epi16(s, mod));
+  __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  alphaOut = a;
+  if constexpr (kMode == BlitMode::Copy) return s;
+  // Colour times alpha; the alpha lane times 255 (itself).
+  const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i factor = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+  return Div255(_mm_mullo_epi16(s, factor));
+}
+
+// Four pixels at a time with the same integer rules as BlendRow; the rest by BlendRow.
+template <BlitMode kMode>
+int BlendRowSse2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i modv = _mm_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b);
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    if (kMode != BlitMode::Copy && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, alphaBytes), zero)) == 0xffff)
+      continue;
+    __m128i aLo;
+    __m128i aHi;
+    const __m128i sLo = Prepare<kMode>(_mm_unpacklo_epi8(sp, zero), modv, aLo);
+    const __m128i sHi = Prepare<kMode>(_mm_unpackhi_epi8(sp, zero), modv, aHi);
+    __m128i out;
+    if constexpr (kMode == BlitMode::Copy) {
+      out = _mm_packus_epi16(sLo, sHi);
+    } else {
+      const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      if constexpr (kMode == BlitMode::Blend) {
+        const __m128i dLo = _mm_add_epi16(sLo, Div255(_mm_mullo_epi16(_mm_sub_epi16(full, aLo), _mm_unpacklo_epi8(dp, zero))));
+        const __m128i dHi = _mm_add_epi16(sHi, Div255(_mm_mullo_epi16(_mm_sub_epi16(full, aHi), _mm_unpackhi_epi8(dp, zero))));
+        out = _mm_packus_epi16(dLo, dHi);
+      } else {
+        // Colour added with saturation; the frame's alpha kept.
+        const __m128i sum = _mm_adds_epu8(_mm_packus_epi16(sLo, sHi), dp);
+        out = _mm_or_si128(_mm_andnot_si128(alphaBytes, sum), _mm_and_si128(alphaBytes, dp));
+      }
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+  }
+  return i;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KESTREL_BLIT_AVX2 1
+// The same with eight pixels at a time, where the processor has AVX2 (each 128-bit half works
+// as BlendRowSse2 does).
+__attribute__((target("avx2"))) inline __m256i Div255Avx2(__m256i x) {
+  const __m256i one = _mm256_set1_epi16(1);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+template <BlitMode kMode>
+__attribute__((target("avx2"))) inline __m256i PrepareAvx2(__m256i s, __m256i mod, __m256i& alphaOut) {
+  s = Div255Avx2(_mm256_mullo_epi16(s, mod));
+  __m256i a = _mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  alphaOut = a;
+  if constexpr (kMode == BlitMode::Copy) return s;
+  const __m256i alphaLane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  const __m256i factor =
+      _mm256_or_si256(_mm256_andnot_si256(alphaLane, a), _mm256_and_si256(alphaLane, _mm256_set1_epi16(255)));
+  return Div255Avx2(_mm256_mullo_epi16(s, factor));
+}
+
+template <BlitMode kMode>
+__attribute__((target("avx2"))) int BlendRowAvx2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i modv = _mm256_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g,
+                                        mod.b, mod.a, mod.r, mod.g, mod.b);
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    // Eight clear source pixels leave the frame as it is (most of a glyph's or a ring's box).
+    if (kMode != BlitMode::Copy && _mm256_testz_si256(sp, alphaBytes)) continue;
+    __m256i aLo;
+    __m256i aHi;
+    const __m256i sLo = PrepareAvx2<kMode>(_mm256_unpacklo_epi8(sp, zero), modv, aLo);
+    const __m256i sHi = PrepareAvx2<kMode>(_mm256_unpackhi_epi8(sp, zero), modv, aHi);
+    __m256i out;
+    if constexpr (kMode == BlitMode::Copy) {
+      out = _mm256_packus_epi16(sLo, sHi);
+    } else {
+      const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+      if constexpr (kMode == BlitMode::Blend) {
+        const __m256i dLo = _mm256_add_epi16(
+            sLo, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aLo), _mm256_unpacklo_epi8(dp, zero))));
+        const __m256i dHi = _mm256_add_epi16(
+            sHi, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aHi), _mm256_unpackhi_epi8(dp, zero))));
+        out = _mm256_packus_epi16(dLo, dHi);
+      } else {
+        const __m256i sum = _mm256_adds_epu8(_mm256_packus_epi16(sLo, sHi), dp);
+        out = _mm256_or_si256(_mm256_andnot_si256(alphaBytes, sum), _mm256_and_si256(alphaBytes, dp));
+      }
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+template <BlitMode kMode>
+void BlendRows(const std::uint8_t* s, int sPitch, std::uint8_t* d, int dPitch, int w, int h, SDL_Color mod) {
+  const bool colour = mod.r != 255 || mod.g != 255 || mod.b != 255;
+  const bool alpha = mod.a != 255;
+#ifdef KESTREL_BLIT_AVX2
+  const bool avx2 = HasAvx2();
+#endif
+  for (int y = 0; y < h; ++y, s += sPitch, d += dPitch) {
+    const auto* sr = reinterpret_cast<const std::uint32_t*>(s);
+    auto* dr = reinterpret_cast<std::uint32_t*>(d);
+    int done = 0;
+#ifdef KESTREL_BLIT_AVX2
+    if (avx2) done = BlendRowAvx2<kMode>(sr, dr, w, mod);
+#endif
+#ifdef __SSE2__
+    done += BlendRowSse2<kMode>(sr + done, dr + done, w - done, mod);
+#endif
+    sr += done;
+    dr += done;
+    const int rest = w - done;
+    if (colour && alpha) BlendRow<true, true, kMode>(sr, dr, rest, mod);
+    else if (colour) BlendRow<true, false, kMode>(sr, dr, rest, mod);
+    else if (alpha) BlendRow<false, true, kMode>(sr, dr, rest, mod);
+    else BlendRow<false, false, kMode>(sr, dr, rest, mod);
+  }
+}
+
+}  // namespace
+
+bool BlitArgb(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, const SDL_Rect& to, const SDL_Rect& clip,
+              SDL_Color mod, BlitMode mode) {
+  if (!src || !dst || src->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      dst->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  // The part of `to` inside clip and dst, and the matching part of `from` inside src.
+  int x0 = std::max({to.x, clip.x, 0});
+  int y0 = std::max({to.y, clip.y, 0});
+  int x1 = std::min({to.x + to.w, clip.x + clip.w, dst->w});
+  int y1 = std::min({to.y + to.h, clip.y + clip.h, dst->h});
+  const int dx = from.x - to.x;
+  const int dy = from.y - to.y;
+  x0 = std::max(x0, -dx);
+  y0 = std::max(y0, -dy);
+  x1 = std::min(x1, src->w - dx);
+  y1 = std::min(y1, src->h - dy);
+  if (x1 <= x0 || y1 <= y0) return true;
+  const auto* s = static_cast<const std::uint8_t*>(src->pixels) + static_cast<std::ptrdiff_t>(y0 + dy) * src->pitch +
+                  static_cast<std::ptrdiff_t>(x0 + dx) * 4;
+  auto* d = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(y0) * dst->pitch +
+            static_cast<std::ptrdiff_t>(x0) * 4;
+  const int w = x1 - x0;
+  const int h = y1 - y0;
+  if (mode == BlitMode::Copy && mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255) {
+    for (int y = 0; y < h; ++y, s += src->pitch, d += dst->pitch) std::memcpy(d, s, static_cast<std::size_t>(w) * 4);
+    return true;
+  }
+  switch (mode) {
+    case BlitMode::Copy: BlendRows<BlitMode::Copy>(s, src->pitch, d, dst->pitch, w, h, mod); break;
+    case BlitMode::Blend: BlendRows<BlitMode::Blend>(s, src->pitch, d, dst->pitch, w, h, mod); break;
+    case BlitMode::Add: BlendRows<BlitMode::Add>(s, src->pitch, d, dst->pitch, w, h, mod); break;
+  }
+  return true;
+}
+
+}  // namespace engine::render_detail
