@@ -20,12 +20,12 @@ void Stop(engine::Text* text) {
 }  // namespace
 
 void MoneyAnimManager::OnAwake() {
-  Hide(m_Money);
-  Hide(m_GetMoney);
+  Hide(m_Money.get());
+  Hide(m_GetMoney.get());
 }
 
 void MoneyAnimManager::OnDisable() {
-  for (engine::Text* text : {m_Money, m_GetMoney}) {
+  for (engine::Text* text : {m_Money.get(), m_GetMoney.get()}) {
     Stop(text);
     Hide(text);
   }
@@ -56,24 +56,24 @@ void MoneyAnimManager::ShowMoney(engine::Text* obj, engine::Vec3 startOffset, en
 }
 
 void MoneyAnimManager::ShowGetMoney(engine::Vec3 startOffset, engine::Vec3 endOffset, float duration) {
-  ShowMoney(m_GetMoney, startOffset, endOffset, duration);
+  ShowMoney(m_GetMoney.get(), startOffset, endOffset, duration);
 }
 
 void MoneyAnimManager::ShowAddMoney(int num) {
   const std::string text = "+" + std::to_string(num);
   if (m_HomeShown && m_HomeShown()) {
     if (m_HomeMoney) m_HomeMoney->SetText(text);
-    ShowMoney(m_HomeMoney, homeStartPos, homeEndPos, Duration);
+    ShowMoney(m_HomeMoney.get(), homeStartPos, homeEndPos, Duration);
     return;
   }
   if (m_Money) m_Money->SetText(text);
-  ShowMoney(m_Money, allStartPos, allEndPos, Duration);
+  ShowMoney(m_Money.get(), allStartPos, allEndPos, Duration);
 }
 
 void MoneyAnimManager::ShowDoubleMoney(int num) {
   const std::string text = "+" + std::to_string(num);
   if (m_GetMoney) m_GetMoney->SetText(text);
   if (m_Money) m_Money->SetText(text);
-  ShowMoney(m_GetMoney, startPos, endPos, Duration);
-  ShowMoney(m_Money, allStartPos, allEndPos, Duration);
+  ShowMoney(m_GetMoney.get(), startPos, endPos, Duration);
+  ShowMoney(m_Money.get(), allStartPos, allEndPos, Duration);
 }

@@ -10,12 +10,14 @@
 //   ShowDoubleMoney(num) "+num" on m_GetMoney (startPos -> endPos) and m_Money (all...)
 //   m_HomeShown          tells whether the home screen shows (scene; false when unset)
 // At creation m_Money and m_GetMoney are hidden; disabling the manager stops and hides them.
+// The texts are weak: one destroyed before the manager (scene teardown) is skipped.
 #pragma once
 
 #include <functional>
 
 #include "core/mono_singleton.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/tween/ease.h"
 
 namespace engine {
@@ -32,9 +34,9 @@ class MoneyAnimManager : public Toolkit::MonoSingleton<MoneyAnimManager> {
   engine::Vec3 homeEndPos{-180.0f, 0.0f, 0.0f};
   engine::Ease inEase = engine::Ease::OutQuart;
   engine::Ease outEase = engine::Ease::InQuart;
-  engine::Text* m_GetMoney = nullptr;
-  engine::Text* m_Money = nullptr;
-  engine::Text* m_HomeMoney = nullptr;
+  engine::Ref<engine::Text> m_GetMoney;
+  engine::Ref<engine::Text> m_Money;
+  engine::Ref<engine::Text> m_HomeMoney;
   bool m_isTween = false;
   std::function<bool()> m_HomeShown;
 
