@@ -11,6 +11,7 @@
 #include "ads/ad_manager.h"
 #include "engine/ads/ad_overlay.h"
 #include "engine/core/runtime.h"
+#include "engine/net/http_client.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/text.h"
 #include "scenes/game_config_manager.h"
@@ -18,6 +19,7 @@
 #include "scenes/shooter_scene.h"
 #include "shooter/next.h"
 #include "shooter_scene_env.h"
+#include "support/devserver_process.h"
 #include "support/recording_tracker.h"
 #include "tracking/data_tracking_manager.h"
 #include "ui/game_panels.h"
@@ -209,19 +211,32 @@ TEST_F(ShooterAds, AnInterstitialAtEachFlowPointShowsAndReturnsToTheFlow) {
   }
 }
 
-// The network never fills: each point takes the path it takes without a video.
+// The operator switches the network to never fill (the devserver's ad switch, which the network
+// reads before each load): each point takes the path it takes without a video.
 class ShooterNoFill : public ShooterAds {
  protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.ok()) << server_.error();
+    engine::HttpRequest request;
+    request.method = "POST";
+    request.url = server_.Url("/admin/ads");
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = R"({"fill": "never"})";
+    ASSERT_EQ(engine::HttpClient::SendSync(request).status, 200);
+    ShooterAds::SetUp();
+  }
   void EditGameConfig(nlohmann::json& entry) override {
     ShooterAds::EditGameConfig(entry);
-    entry["adConfigs"][0]["desktopNetwork"]["fillRate"] = 0.0;
+    entry["adConfigs"][0]["desktopNetwork"]["switchUrl"] = server_.Url("/admin/ads");
   }
+  testing_support::DevServer server_;
 };
 
 TEST_F(ShooterNoFill, EveryPointTakesItsNoVideoPath) {
   StartShooter();
   ASSERT_TRUE(ads().RunUntil(
       [this] { return ads().network().Status(AdFormat::Rewarded, testing_support::kTestRewardUnit).failures >= 1; }));
+  EXPECT_EQ(ads().network().Status(AdFormat::Rewarded, testing_support::kTestRewardUnit).lastErrorCode, 204);
   const int before = Data()->Money();
 
   // The full board with ads on and no video: straight to the game over; no coin button there.
