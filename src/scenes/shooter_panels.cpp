@@ -256,8 +256,11 @@ ContinuePanel* BuildContinue(GameObject* canvas, PanelTexts& texts, GameManager:
   engine::Button* watch = MakeSpriteButton(c.card, "Watch", "btn_primary", L("WATCHVIDEOCONTINUE"), {0, -110, 0},
                                            {440, 120}, Flow(&GameManager::WatchAD));
   MakeSpriteImage(watch->gameObject(), "Icon", "icon_video", {-160, 3, 0}, {50, 50})->raycastTarget = false;
+  // The long label keeps to the room right of the icon.
+  ButtonLabel(watch)->transform().localPosition.x = 30.0f;
+  ButtonLabel(watch)->transform().sizeDelta.x = 320.0f;
   texts.Set(Recoloured::WatchAdFree, ButtonLabel(watch));
-  Text* left = Label(c.card, "ContinuesLeftTitle", L("CONTINUESLEFT"), 24, kMutedText, {-30, -200, 0}, {420, 34});
+  Text* left = Label(c.card, "ContinuesLeftTitle", L("CONTINUESLEFT"), 24, kMutedText, {-38, -200, 0}, {420, 34});
   left->alignment = engine::TextAnchor::MiddleRight;
   texts.Set(Recoloured::WatchAdTip, left);
   flow.ContinueCountText = Follow(Bold(Label(c.card, "ContinuesLeft", "0", 28, kCardText, {205, -200, 0}, {60, 34})), "Continue");

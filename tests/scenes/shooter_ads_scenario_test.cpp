@@ -17,7 +17,6 @@
 #include "scenes/game_config_manager.h"
 #include "scenes/scene_registry.h"
 #include "scenes/shooter_scene.h"
-#include "shooter/next.h"
 #include "shooter_scene_env.h"
 #include "support/devserver_process.h"
 #include "support/recording_tracker.h"
@@ -181,14 +180,7 @@ TEST_F(ShooterAds, AnInterstitialAtEachFlowPointShowsAndReturnsToTheFlow) {
        [this] {
          EnterPlay();
          // Two 1024s in column 0 make the game's first 2048: the milestone message.
-         Data()->m_ValueList = {{1024, 1}};
-         Board()->m_Scene.m_Next->Init(2, 1024);
-         for (int shot = 0; shot < 2; ++shot) {
-           Key("a");
-           Key("a");
-           Key("space");
-           RunUntil([] { return Board()->State() == State::Handle || Shown(Ui()->m_Achievement); });
-         }
+         MergeInFirstColumn(1024, [] { return Shown(Ui()->m_Achievement); });
          ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Achievement); }));
          Tap(Button(Ui()->m_Achievement, "Card/Continue"));
        },

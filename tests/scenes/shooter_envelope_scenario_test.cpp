@@ -18,7 +18,6 @@
 #include "scenes/loader_scene.h"
 #include "scenes/scene_registry.h"
 #include "scenes/shooter_scene.h"
-#include "shooter/next.h"
 #include "shooter_scene_env.h"
 #include "support/devserver_process.h"
 #include "support/recording_tracker.h"
@@ -89,22 +88,12 @@ class ShooterEnvelopes : public ShooterScene {
     Key("return");
     EnterPlay();
   }
-  // Two bricks of 16 shot into the first column: a merge to 32, the board's chance for an envelope.
-  void MergeTo32() {
-    Data()->m_ValueList = {{16, 1}};
-    Board()->m_Scene.m_Next->Init(2, 16);
-    for (int shot = 0; shot < 2; ++shot) {
-      Key("a");
-      Key("a");
-      Key("space");
-      RunUntil([] { return Board()->State() == State::Handle || Red()->MaskActiveself(); }, 3.0f);
-    }
-  }
   // A big merge until the wait-open screen shows (the server is asked when no envelope waits).
   void OfferedAnEnvelope() {
     ASSERT_TRUE(RunUntil([] { return Board()->State() == State::Handle; }));
     game().Seconds(1.2f);
-    MergeTo32();
+    // Two 16s merge to 32, the board's chance for an envelope.
+    MergeInFirstColumn(16, [] { return Red()->MaskActiveself(); });
     ASSERT_TRUE(NetUntil([] { return Red()->waitOpen->activeSelf(); })) << "no envelope offered";
     EXPECT_TRUE(Red()->MaskActiveself());
     PoppedIn();

@@ -11,6 +11,9 @@
 //     EnterPlay()                          from the shooter scene's home screen into play (the
 //                                          tutorial shot is fired when it shows)
 //     FillBoard()                          the board sinks fast until it asks for the end of the game
+//     MergeInFirstColumn(value, settled)   every brick drawn is value; two of them shot into the
+//                                          first column merge (after each shot, frames until the
+//                                          board aims again or settled() holds)
 //   shooter_test::Shown(panel)             open and not fading
 //   shooter_test::Ui(), Board(), Data(), Flow()
 //   shooter_test::MaxAdEntry()             the test "max" ad entry (support/ad_driver.h) as JSON
@@ -32,6 +35,7 @@
 #include "flow/game_manager.h"
 #include "player/game_data_manager.h"
 #include "shooter/game_play_manager.h"
+#include "shooter/next.h"
 #include "support/ad_driver.h"
 #include "support/engine_fixture.h"
 #include "ui/game_show.h"
@@ -111,6 +115,17 @@ class ShooterScene : public ::testing::Test {
     ASSERT_TRUE(RunUntil([] { return Board()->State() == State::CourseHandle || Board()->State() == State::StartWait; }));
     Key("space");
     ASSERT_TRUE(RunUntil([] { return Board()->State() == State::Handle; }));
+  }
+
+  void MergeInFirstColumn(int value, const std::function<bool()>& settled) {
+    Data()->m_ValueList = {{value, 1}};
+    Board()->m_Scene.m_Next->Init(2, value);
+    for (int shot = 0; shot < 2; ++shot) {
+      Key("a");
+      Key("a");
+      Key("space");
+      RunUntil([&] { return Board()->State() == State::Handle || settled(); }, 3.0f);
+    }
   }
 
   void FillBoard() {
