@@ -4,15 +4,19 @@
 // shooter and classic leaves the same objects behind every round.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
 #include <typeinfo>
 
+#include "classic/classic_board.h"
 #include "classic/old_game_manager.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/store/player_prefs.h"
+#include "support/temp_dir.h"
 #include "scenes/classic_scene.h"
 #include "scenes/game_config_manager.h"
 #include "scenes/loader_scene.h"
@@ -148,6 +152,58 @@ TEST_F(BackAndForth, GoingBetweenTheScenesLeavesTheSameObjectsEveryRound) {
     EXPECT_EQ(GameConfigManager::Instance(), manager);
     OldGameManager::Instance()->BackToHome();
   }
+}
+
+class ClassicResume : public ShooterScene {
+ protected:
+  void SetUp() override {
+    options_.dataDir = save_.str();
+    ShooterScene::SetUp();
+  }
+  void EditGameConfig(nlohmann::json& entry) override {
+    ShooterScene::EditGameConfig(entry);
+    entry["isReal2048"] = true;
+    entry["openCashRed"] = false;
+  }
+  // A launch from the loader: its start button enters classic.
+  void LaunchIntoClassic() {
+    scenes::RegisterAll();
+    scenes::Start(scenes::kLoaderScene);
+    ASSERT_TRUE(RunUntil([] { return !GameConfigManager::Instance()->mask->activeSelf(); }));
+    Key("return");
+    ASSERT_TRUE(RunUntil(InClassic));
+    game().Seconds(0.5f);
+  }
+  static std::array<int, ClassicBoard::kCells> Cells() { return OldGameManager::Instance()->Board().Cells(); }
+
+  testing_support::TempDir save_{"kestrel-classic-resume"};
+};
+
+// Classic entered from the loader, played and quit with Escape; the next launch on the same save
+// enters classic again with the board and the score as they were.
+TEST_F(ClassicResume, AQuitClassicGameComesBackAtTheNextLaunchFromTheLoader) {
+  LaunchIntoClassic();
+  // A move at a time: keys during a move's slide are not taken.
+  for (const char* key : {"left", "up", "right", "down", "left"}) {
+    Key(key);
+    game().Seconds(0.5f);
+  }
+  const std::array<int, ClassicBoard::kCells> board = Cells();
+  const int score = engine::PlayerPrefs::GetInt(OldGameManager::kScoreKey, -1);
+  ASSERT_GE(std::count_if(board.begin(), board.end(), [](int n) { return n > 0; }), 3);
+  ASSERT_GT(score, 0);
+
+  // Escape in the classic scene leaves the game, with the quit notices of a phone.
+  Key("escape");
+  game().Seconds(0.2f);
+  ASSERT_TRUE(game().runtime().quitRequested());
+  game_.reset();
+  config_test::ResetConfigState();
+  game_.emplace(options_);
+
+  LaunchIntoClassic();
+  EXPECT_EQ(Cells(), board);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(OldGameManager::kScoreKey, -1), score);
 }
 
 }  // namespace
