@@ -182,7 +182,7 @@ class ClassicResume : public ShooterScene {
 // Classic entered from the loader, played and quit with Escape; the next launch on the same save
 // enters classic again with the board and the score as they were.
 TEST_F(ClassicResume, AQuitClassicGameComesBackAtTheNextLaunchFromTheLoader) {
-  LaunchIntoClassic();
+  ASSERT_NO_FATAL_FAILURE(LaunchIntoClassic());
   // A move at a time: keys during a move's slide are not taken.
   for (const char* key : {"left", "up", "right", "down", "left"}) {
     Key(key);
@@ -201,7 +201,7 @@ TEST_F(ClassicResume, AQuitClassicGameComesBackAtTheNextLaunchFromTheLoader) {
   config_test::ResetConfigState();
   game_.emplace(options_);
 
-  LaunchIntoClassic();
+  ASSERT_NO_FATAL_FAILURE(LaunchIntoClassic());
   EXPECT_EQ(Cells(), board);
   EXPECT_EQ(engine::PlayerPrefs::GetInt(OldGameManager::kScoreKey, -1), score);
 }

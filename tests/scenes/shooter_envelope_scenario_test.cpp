@@ -64,15 +64,15 @@ class ShooterEnvelopes : public ShooterScene {
     red["redPacketServerUrl"] = nlohmann::json::array({server_->RewardUrl()});
     red["isForceOpenRed"] = true;
     red["isADSuccessCountTime"] = false;
+    // The newcomer's envelope, then one asked of the server at once, then no more offers
+    // while the test goes on.
     red["firstRedPacketInterval"] = 1;
-    red["getRedPacketSuccessInterval"] = 1;
-    red["getRedPacketFailInterval"] = 1;
+    red["getRedPacketSuccessInterval"] = 600;
+    red["getRedPacketFailInterval"] = 600;
     red["getRedPacketWaitInterval"] = 1;
   }
 
   static tovar::RedEnvelopeManager* Red() { return tovar::RedEnvelopeManager::Instance; }
-  // Frames paced as a real run paces them while a transfer is in flight.
-  bool NetUntil(const std::function<bool()>& done, double seconds = 10.0) { return game().RunUntil(done, seconds); }
   testing_support::AdDriver& ads() {
     if (!ads_) ads_.emplace(game());
     return *ads_;
@@ -84,7 +84,7 @@ class ShooterEnvelopes : public ShooterScene {
     scenes::Start(scenes::kLoaderScene);
     ASSERT_TRUE(RunUntil([] { return !NewLogic::Config::GameConfigManager::Instance()->mask->activeSelf(); }));
     ASSERT_NE(Red(), nullptr);
-    ASSERT_TRUE(NetUntil([] { return Red()->isLoginSuccess; })) << "no login";
+    ASSERT_TRUE(RunUntil([] { return Red()->isLoginSuccess; })) << "no login";
     Key("return");
     EnterPlay();
   }
@@ -94,7 +94,7 @@ class ShooterEnvelopes : public ShooterScene {
     game().Seconds(1.2f);
     // Two 16s merge to 32, the board's chance for an envelope.
     MergeInFirstColumn(16, [] { return Red()->MaskActiveself(); });
-    ASSERT_TRUE(NetUntil([] { return Red()->waitOpen->activeSelf(); })) << "no envelope offered";
+    ASSERT_TRUE(RunUntil([] { return Red()->waitOpen->activeSelf(); })) << "no envelope offered";
     EXPECT_TRUE(Red()->MaskActiveself());
     PoppedIn();
   }
@@ -119,7 +119,7 @@ TEST_F(ShooterEnvelopes, OfferedOpenedWithAVideoCashedOutAtTheLimitAndKeptAcross
   // The first envelope: a big merge offers it and it opens without a video.
   OfferedAnEnvelope();
   Tap(Red()->waitOpenClickButton);
-  ASSERT_TRUE(NetUntil([] { return Red()->haveOpen->activeSelf(); })) << "not opened";
+  ASSERT_TRUE(RunUntil([] { return Red()->haveOpen->activeSelf(); })) << "not opened";
   EXPECT_EQ(ads().Showing(), nullptr);
   EXPECT_EQ(Red()->currRedNum->text(), "1元");
   PoppedIn();
@@ -135,7 +135,7 @@ TEST_F(ShooterEnvelopes, OfferedOpenedWithAVideoCashedOutAtTheLimitAndKeptAcross
   Tap(Red()->waitOpenClickButton);
   ASSERT_NE(ads().Showing(), nullptr) << "no video";
   ASSERT_TRUE(ads().WatchToEnd());
-  ASSERT_TRUE(NetUntil([] { return Red()->haveOpen->activeSelf(); })) << "not opened after the video";
+  ASSERT_TRUE(RunUntil([] { return Red()->haveOpen->activeSelf(); })) << "not opened after the video";
   EXPECT_EQ(Red()->currRedNum->text(), "0.5元");
   EXPECT_EQ(Red()->RedPacketOpenAllCount(), 2);
   PoppedIn();
@@ -157,10 +157,10 @@ TEST_F(ShooterEnvelopes, OfferedOpenedWithAVideoCashedOutAtTheLimitAndKeptAcross
   Red()->phoneInput->SetText("13800138000");
   game().Seconds(0.5f);
   Tap(Red()->fillInfo->Find("Panel/Submit"));
-  ASSERT_TRUE(NetUntil([] { return Red()->SubInfo->activeSelf(); })) << "no confirmation";
+  ASSERT_TRUE(RunUntil([] { return Red()->SubInfo->activeSelf(); })) << "no confirmation";
   PoppedIn();
   EXPECT_FLOAT_EQ(Red()->GetPlayerMoney(), 0.5f);
-  ASSERT_TRUE(NetUntil([] { return Red()->lastCashRecord.has_value(); }));
+  ASSERT_TRUE(RunUntil([] { return Red()->lastCashRecord.has_value(); }));
   EXPECT_EQ(Red()->lastCashRecord->cashNum, 1);
   Tap(Red()->SubInfo->Find("Panel/Ok"));
   ASSERT_TRUE(RunUntil([] { return !Red()->SubInfo->activeSelf(); }));
@@ -184,7 +184,7 @@ TEST_F(ShooterEnvelopes, OfferedOpenedWithAVideoCashedOutAtTheLimitAndKeptAcross
   engine::PlayerPrefs::DeleteKey(moneyKey);
   scenes::RegisterAll();
   scenes::Start(scenes::kLoaderScene);
-  ASSERT_TRUE(NetUntil([] { return Red() && Red()->isLoginSuccess; })) << "no login after the restart";
+  ASSERT_TRUE(RunUntil([] { return Red() && Red()->isLoginSuccess; })) << "no login after the restart";
   EXPECT_EQ(Red()->PLAYER_MONEY_KEY(), moneyKey);
   EXPECT_FLOAT_EQ(Red()->GetPlayerMoney(), 0.5f);
   EXPECT_FALSE(Red()->isHaveRedCash);

@@ -5,7 +5,8 @@
 //                                          packaged game configuration before the game is made
 //                                          (the default: no ad fills, no runtime switch is asked)
 //     game()                               the HeadlessGame
-//     RunUntil(done, seconds)              frames until done(), at most seconds of game time
+//     RunUntil(done, seconds)              frames until done(), at most seconds of game time (or
+//                                          15 s of real time), paced while transfers are in flight
 //     Tap(object)                          press and release at the centre of a control's rectangle
 //     Key(name)                            a key pressed and released, two frames
 //     EnterPlay()                          from the shooter scene's home screen into play (the
@@ -83,10 +84,9 @@ class ShooterScene : public ::testing::Test {
 
   testing_support::HeadlessGame& game() { return *game_; }
 
-  bool RunUntil(const std::function<bool()>& done, float seconds = 10.0f) {
-    for (int i = 0; i < static_cast<int>(seconds * 30.0f) && !done(); ++i) game().Frames(1);
-    return done();
-  }
+  // Paced as a real run paces frames while a transfer is in flight (a configuration request
+  // that fails takes real time, however loaded the machine).
+  bool RunUntil(const std::function<bool()>& done, float seconds = 10.0f) { return game().RunUntil(done, seconds); }
 
   // A tap at the centre of a control's rectangle, as a player's finger gives it.
   void Tap(const engine::GameObject* target) {
