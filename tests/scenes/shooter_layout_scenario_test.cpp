@@ -111,6 +111,18 @@ TEST_F(ShooterLayout, TheEnvelopeWidgetLeavesTheHomeScreenAndThePlayControlsClea
   ExpectClearOf(button, {board->Find("Well"), board->Find("Hud/Plate"), board->Find("Next")});
   const Box mission = ScreenBox(Board()->m_Scene.m_MissionText->gameObject());
   EXPECT_FALSE(ScreenBox(button).Overlaps(mission)) << ScreenBox(button) << " " << mission;
+
+  // A tap on it presses the widget alone: the balance screen opens, no brick is shot.
+  const auto bricks = [] {
+    std::size_t n = 0;
+    for (const auto& [column, list] : Board()->BricksDic()) n += list.size();
+    return n;
+  };
+  ASSERT_EQ(Board()->State(), State::Handle);
+  const std::size_t before = bricks();
+  Tap(button);
+  EXPECT_TRUE(Red()->MaskActiveself());
+  EXPECT_EQ(bricks(), before);
 }
 
 TEST_F(ShooterLayout, TheGameOverCardsControlsDoNotOverlap) {
