@@ -34,11 +34,6 @@ bool AnythingHeld(const Input& input) {
   return false;
 }
 
-std::string Cut(const std::string& text) {
-  if (text.size() <= kLoggedReplyPrefix) return text;
-  return text.substr(0, kLoggedReplyPrefix) + "... (" + std::to_string(text.size()) + " bytes)";
-}
-
 }  // namespace
 
 struct DesktopAdNetwork::Registry {
@@ -400,6 +395,7 @@ AdSwitch DesktopAdNetwork::ReadSwitch(const std::string& url) {
   HttpRequest request;
   request.url = url;
   request.timeoutSeconds = kSwitchTimeoutSeconds;
+  request.maxBodyBytes = AdSwitch::kMaxBytes;  // a longer reply is refused while it arrives
   const HttpResponse reply = HttpClient::SendSync(request);
   std::string why;
   std::optional<AdSwitch> sw;
@@ -409,7 +405,7 @@ AdSwitch DesktopAdNetwork::ReadSwitch(const std::string& url) {
     why = "status " + std::to_string(reply.status);
   } else {
     sw = AdSwitch::Parse(reply.body, AdSwitch{}, &why);
-    if (!sw) why += ": " + Cut(reply.body);
+    if (!sw) why += ": " + LogExcerpt(reply.body, kLoggedReplyPrefix);
   }
   std::lock_guard lock(mutex_);
   if (!sw) {

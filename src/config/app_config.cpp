@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/app/app_info.h"
+#include "engine/json/bounded_json.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/player_prefs.h"
@@ -37,7 +38,12 @@ AppConfig* AppConfig::Instance() {
       return nullptr;
     }
     auto config = std::make_unique<AppConfig>();
-    const nlohmann::json root = nlohmann::json::parse(*text);
+    engine::JsonParse parsed = engine::ParseBoundedJson(*text, kMaxTextBytes);
+    if (!parsed.ok()) {
+      engine::Log::Error(std::string("AppConfig: \"") + kResourcePath + "\" is " + parsed.error);
+      return nullptr;
+    }
+    const nlohmann::json& root = parsed.value;
     if (!root.is_object()) {
       engine::Log::Error(std::string("AppConfig: \"") + kResourcePath + "\" is not a JSON object");
       return nullptr;

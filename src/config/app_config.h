@@ -17,6 +17,7 @@
 // kept as JSON.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,8 @@ namespace TovarGames::Config {
 class AppConfig {
  public:
   static constexpr const char* kResourcePath = "Configs/AppConfig";
+  // Longest text of kResourcePath read, in bytes (the packaged one is about 2 KB).
+  static constexpr std::size_t kMaxTextBytes = 256 * 1024;
   static constexpr const char* CHANNEL_ID_KEY = "__CHANNEL_ID__";
 
   std::vector<LocalizedConfig> localizedConfigs;

@@ -17,11 +17,14 @@
 // attempts every 1 s until it is; GameConfigHelper publishes the entry just before the
 // remote-stage event (after it, when the first attempt reached the server). A text that does
 // not parse fires the failure event and counts as a failed attempt: the packaged text stands in
-// (first stage) and the attempts go on. When the group asks for it (enableConfigLoader)
-// and an outside source was given, the source's text replaces the group if it parses; the wait
-// for the source is bounded by configLoaderTimeout. Everything runs in routines of the host on
-// the main thread; destroying the host stops loading. The stored "userLabel" is the chosen
-// entry's label, so a player keeps the same entry on later launches.
+// (first stage) and the attempts go on. An empty reply, or one longer than kConfigMaxBytes, is
+// a failed request (logged "the configuration reply was empty" / "the reply is larger than N
+// bytes"). When the group asks for it (enableConfigLoader) and an outside source was given,
+// the source's text replaces the group if it parses; the wait for the source is bounded by
+// configLoaderTimeout. Texts from outside reach the log as excerpts (engine::LogExcerpt).
+// Everything runs in routines of the host on the main thread; destroying the host stops
+// loading. The stored "userLabel" is the chosen entry's label, so a player keeps the same
+// entry on later launches.
 #pragma once
 
 #include <algorithm>
@@ -125,7 +128,8 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
 
   // One attempt: the remote text, else (readLocal) the packaged one; then ParseConfig. A remote
   // text that does not parse counts as a failed request: the packaged text is used instead
-  // (first stage), or the attempt is retried (second stage).
+  // (first stage), or the attempt is retried (second stage). So does an empty reply and one
+  // longer than kConfigMaxBytes (the transfer stops there); the error line says which.
   engine::Routine loadConfig(bool readLocal) {
     const char* readLocalText = readLocal ? "True" : "False";
     engine::Log::Info(std::string("Load Config. ReadLocal=") + readLocalText);
@@ -139,11 +143,9 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     const engine::HttpResponse response = pending->Response();
     std::string error = RequestError(response);
 
-    if (error.empty() && !response.body.empty()) {
-      engine::Log::Info(response.body.size() > kLoggedTextLimit
-                            ? response.body.substr(0, kLoggedTextLimit) + "... (" +
-                                  std::to_string(response.body.size()) + " bytes)"
-                            : response.body);
+    if (error.empty() && response.body.empty()) error = "the configuration reply was empty";
+    if (error.empty()) {
+      engine::Log::Info(engine::LogExcerpt(response.body));
       co_await ParseConfig(response.body, readLocal);
       if (parsed_) {
         configLoaded = true;
@@ -153,7 +155,7 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
       error = "the configuration reply did not parse";
     }
     engine::Log::Info("error:" + error);
-    engine::Log::Info("text:" + std::string(response.body.substr(0, kLoggedTextLimit)));
+    engine::Log::Info("text:" + engine::LogExcerpt(response.body));
     engine::Log::Error(error + ", readLocal:" + readLocalText);
     if (!readLocal) {
       co_await engine::NextFrame();
@@ -208,6 +210,7 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     engine::HttpRequest request;
     request.method = "GET";
     request.url = url;
+    request.maxBodyBytes = kConfigMaxBytes;  // a longer reply is refused while it arrives
     engine::HttpClient::Send(std::move(request),
                              [pending](const engine::HttpResponse& response) { pending->Complete(response); });
     return pending;
@@ -244,7 +247,7 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
       }
       std::string outside;
       engine::GuardedCall([&] { outside = _configLoader->getConfig(); }, LoaderFailed);
-      engine::Log::Info("Config load from thirdparty config loader:" + outside);
+      engine::Log::Info("Config load from thirdparty config loader:" + engine::LogExcerpt(outside));
       std::string outsideError;
       if (std::optional<GameConfigGroup<T>> outsideGroup = GameConfigGroup<T>::Parse(outside, outsideError))
         _configGroup = std::move(*outsideGroup);
@@ -285,7 +288,6 @@ class ConfigManager : public SingleInstance<ConfigManager<T>> {
     engine::Log::Error(std::string("thirdparty config loader failed: ") + (e ? e->what() : "unknown exception"));
   }
 
-  static constexpr std::size_t kLoggedTextLimit = 512;  // the log keeps this much of a reply
   bool started_ = false;
   bool parsed_ = false;  // the last ParseConfig chose an entry
 };

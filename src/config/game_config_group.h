@@ -8,11 +8,17 @@
 //                                   sum exceeds r); else the first; nullptr when there is none
 //   GetConfigByLabel(label, draw)   the same with the draw r given by draw() (called only when
 //                                   no entry has the label)
-//   Parse(text, error)              the group, or nullopt with error set (bad JSON, not an
-//                                   object, configs missing or empty)
+//   Parse(text, error)              the group, or nullopt with error set: larger than
+//                                   kConfigMaxBytes, nested deeper than engine::kJsonMaxDepth,
+//                                   not JSON, not an object, configs missing or empty. The
+//                                   error never quotes the text, so it can be logged as it is.
 //   FromJson(obj) / ToJson()
+// Every configuration text (the remote reply, the packaged file, the outside source's) is read
+// by Parse; its tree is at most kJsonMaxDepth deep, so the raw JSON fields of the entries can
+// be copied and written out (both recurse once per level).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,8 +29,14 @@
 
 #include "core/json_fields.h"
 #include "engine/core/runtime.h"
+#include "engine/json/bounded_json.h"
 
 namespace TovarGames::Config {
+
+// Longest configuration text accepted, in bytes, and the configuration request's reply body
+// limit (a longer reply fails the transfer). The packaged group is about 5 KB; every
+// configuration this game has had fits many times over.
+inline constexpr std::size_t kConfigMaxBytes = 1024 * 1024;
 
 template <class T>
 class GameConfigGroup {
@@ -60,13 +72,12 @@ class GameConfigGroup {
   }
 
   static std::optional<GameConfigGroup> Parse(const std::string& text, std::string& error) {
-    nlohmann::json root;
-    try {
-      root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-      error = e.what();
+    engine::JsonParse parsed = engine::ParseBoundedJson(text, kConfigMaxBytes);
+    if (!parsed.ok()) {
+      error = "configuration is " + parsed.error;
       return std::nullopt;
     }
+    const nlohmann::json& root = parsed.value;
     if (!root.is_object()) {
       error = std::string("configuration root is ") + root.type_name() + ", not an object";
       return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/game_config_group.h"
+#include "engine/json/bounded_json.h"
 #include "engine/resources/resources.h"
 
 namespace TovarGames::Config {
@@ -11,15 +13,20 @@ namespace {
 std::optional<nlohmann::json> FirstLocalEntry() {
   const std::string text = GameConfigHelper::GetLocalAdConfigJson();
   if (text.empty()) return std::nullopt;
-  try {
-    const nlohmann::json root = nlohmann::json::parse(text);
-    const nlohmann::json& entry = root.at("configs").at(0);
-    if (!entry.is_object()) return std::nullopt;
-    return entry;
-  } catch (const nlohmann::json::exception& e) {
-    engine::Log::Warning(std::string("GameConfigHelper: packaged configuration unusable: ") + e.what());
+  engine::JsonParse parsed = engine::ParseBoundedJson(text, kConfigMaxBytes);
+  if (!parsed.ok()) {
+    engine::Log::Warning("GameConfigHelper: packaged configuration unusable: it is " + parsed.error);
     return std::nullopt;
   }
+  const nlohmann::json& root = parsed.value;
+  const auto configs = root.is_object() ? root.find("configs") : root.end();
+  if (!root.is_object() || configs == root.end() || !configs->is_array() || configs->empty()) {
+    engine::Log::Warning("GameConfigHelper: packaged configuration unusable: no \"configs\" entry");
+    return std::nullopt;
+  }
+  const nlohmann::json& entry = configs->front();
+  if (!entry.is_object()) return std::nullopt;
+  return entry;
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 // it is), std::vector<V>, std::optional<V>, std::map<std::string, V>, and records (types with
 // FromJson/ToJson). An integer field accepts a number with no fraction that fits; a floating
 // field accepts any number within its range; a list or map with one wrong element is rejected whole.
+// An nlohmann::json field is a copy of the value, and copying and writing a tree recurse once
+// per level: trees from outside are read by engine::ParseBoundedJson (at most kJsonMaxDepth
+// levels), never by nlohmann::json::parse, so such a field is always safe to copy and dump.
 #pragma once
 
 #include <cmath>

@@ -3,6 +3,7 @@
 
 #include "core/brick_numbers.h"
 #include "core/debug_manager.h"
+#include "core/saturating_add.h"
 #include "engine/core/math.h"
 #include "engine/log/log.h"
 #include "player/board_state.h"
@@ -11,8 +12,8 @@
 #include "skins/config_manager_by_new_game.h"
 
 void GameDataManager::CollectMoney() {
-  m_Money += 1;
-  m_getMoney += 1;
+  m_Money = SaturatingAdd(m_Money, 1);
+  m_getMoney = SaturatingAdd(m_getMoney, 1);
 }
 
 void GameDataManager::DoubleMoney() {
@@ -22,8 +23,8 @@ void GameDataManager::DoubleMoney() {
     return;
   }
   int amount = board->CollectedMoney();
-  m_Money += amount;
-  board->SetCollectedMoney(amount * 2);
+  m_Money = SaturatingAdd(m_Money, amount);
+  board->SetCollectedMoney(SaturatingAdd(amount, amount));
   if (GameOverMoneyAnim* anim = GameOverMoneyAnim::Find()) anim->ShowGameOverMoneyAnim(true, amount);
 }
 
@@ -125,7 +126,7 @@ void GameDataManager::SelectLevel(int num) {
 }
 
 int GameDataManager::CountVideo(int& counter) {
-  counter += 1;
+  counter = SaturatingAdd(counter, 1);
   if (m_GameDay != m_Day && m_GameDay != 0 && m_Day != 0) counter = 1;
   return counter;
 }
@@ -140,6 +141,6 @@ int GameDataManager::MiddleVideo() { return CountVideo(m_MiddleVideo); }
 bool GameDataManager::CommonDay() const { return m_GameDay == m_Day || m_GameDay == 0 || m_Day == 0; }
 
 bool GameDataManager::MeetDayTwoCondition() {
-  m_VideoTime += 1;
+  m_VideoTime = SaturatingAdd(m_VideoTime, 1);
   return false;
 }

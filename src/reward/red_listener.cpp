@@ -5,6 +5,7 @@
 #include "ads/ad_utils.h"
 #include "config/config_manager.h"
 #include "config/game_config.h"
+#include "core/saturating_add.h"
 #include "engine/log/log.h"
 #include "engine/store/player_prefs.h"
 #include "platform/game_plugin.h"
@@ -33,7 +34,7 @@ void RedListener::onOpen() {
 
 void RedListener::OnVideoWatched() {
   if (tovar::RedEnvelopeManager* manager = tovar::RedEnvelopeManager::Instance) manager->OpenRedPacket();
-  const int redCount = engine::PlayerPrefs::GetInt(kRedCountKey, 0) + 1;
+  const int redCount = SaturatingAdd(engine::PlayerPrefs::GetInt(kRedCountKey, 0), 1);
   engine::PlayerPrefs::SetInt(kRedCountKey, redCount);
   const auto config = TovarGames::Config::ConfigManager<NewLogic::Config::GameConfig>::Instance()->GetConfig();
   if (redCount < config->rateUsByRedCount || engine::PlayerPrefs::GetInt(kRateUsDoneKey, 0) != 0) return;

@@ -3,6 +3,9 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
+
+#include "engine/json/bounded_json.h"
 
 namespace tovar {
 namespace {
@@ -40,17 +43,9 @@ const Factory* FindFactory(const std::string& kind) {
 }  // namespace
 
 nlohmann::json ParseReplyJson(std::string_view text) {
-  // The callback sees the depth of every value as it is read, so a deep reply is refused
-  // before it is built.
-  const nlohmann::json::parser_callback_t bound = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxReplyDepth) throw std::runtime_error("reply nested deeper than " + std::to_string(kMaxReplyDepth));
-    return true;
-  };
-  try {
-    return nlohmann::json::parse(text.begin(), text.end(), bound);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(e.what());
-  }
+  engine::JsonParse parsed = engine::ParseBoundedJson(text, TovarGames::Net::kMaxResponseBytes, kMaxReplyDepth);
+  if (!parsed.ok()) throw std::runtime_error("reply is " + parsed.error);
+  return std::move(parsed.value);
 }
 
 std::unique_ptr<GCBase> DecodeReply(const std::string& kind, std::string_view text) {

@@ -1,8 +1,11 @@
 // tovar reply decoding: the record type behind each reply kind, and the bounded JSON read
 // every reply goes through.
 //
-//   ParseReplyJson(text)          the JSON value of a reply text; throws std::runtime_error on
-//                                 malformed JSON or nesting deeper than kMaxReplyDepth
+//   ParseReplyJson(text)          the JSON value of a reply text, read by engine::ParseBoundedJson;
+//                                 throws std::runtime_error ("reply is " + the parser's reason:
+//                                 empty, larger than kMaxResponseBytes (what the transport
+//                                 accepts), nested deeper than kMaxReplyDepth, not JSON); the
+//                                 reason never quotes the text
 //   DecodeReply(kind, text)       a new record of the kind's type ("tovar.GCLogin", or by its
 //                                 short name "GCLogin") filled from the text's JSON object;
 //                                 throws std::runtime_error for an unknown kind, malformed JSON
@@ -10,6 +13,7 @@
 //   IsKnownReplyKind(kind)
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "reward/gc_base.h"
+#include "reward/net/http_request.h"
 
 namespace tovar {
 

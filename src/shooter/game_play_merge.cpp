@@ -9,6 +9,7 @@
 #include "config/game_config.h"
 #include "core/brick_numbers.h"
 #include "core/debug_manager.h"
+#include "core/saturating_add.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -87,7 +88,7 @@ void GamePlayManager::LandShot(MoneyManager& money) {
     money.ShowTweener();
     GameDataManager::Instance()->CollectMoney();
     m_CombineTimes = 0;
-    getMoney_ += 1;
+    getMoney_ = SaturatingAdd(getMoney_, 1);
   }
 }
 
@@ -119,7 +120,7 @@ bool GamePlayManager::ApplyDoublings() {
       if (auto tally = m_BrickNumDic.find(grown); tally != m_BrickNumDic.end()) tally->second += 1;
       gaProcessBigNumCount(grown);
       const int gained = grown > m_MaxValue ? m_MaxValueScore : grown;
-      m_Score += gained;
+      m_Score = SaturatingAdd(m_Score, gained);
       ShowScoreTweener(gained, brick->transform().localPosition + rootPos);
       m_DownValue = std::max(0.0f, m_DownValue - std::log2(static_cast<float>(grown)) * m_CombineValue);
     }
@@ -297,13 +298,13 @@ void GamePlayManager::gaProcessBigNumCount(int num) {
   GameDataManager* data = GameDataManager::Instance();
   switch (num) {
     case kFirstBigNumber:
-      data->m_process2048 += 1;
+      data->m_process2048 = SaturatingAdd(data->m_process2048, 1);
       break;
     case kSecondBigNumber:
-      data->m_process4096 += 1;
+      data->m_process4096 = SaturatingAdd(data->m_process4096, 1);
       break;
     case kLastBigNumber:
-      data->m_process8192 += 1;
+      data->m_process8192 = SaturatingAdd(data->m_process8192, 1);
       break;
     default:
       if (num >= kFirstBigNumber && num <= kLastBigNumber) DebugManager::Instance()->LogError("GamePlayManager.gaProcessBigNumCount error");

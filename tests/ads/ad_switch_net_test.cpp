@@ -11,6 +11,7 @@
 #include "engine/net/http_client.h"
 #include "support/ad_driver.h"
 #include "support/devserver_process.h"
+#include "support/local_server.h"
 
 namespace ads_test {
 namespace {
@@ -89,6 +90,38 @@ TEST_F(AdSwitchTest, ASwitchThatCannotBeReadLeavesTheNetworkToItsSettingsWithOne
   ASSERT_TRUE(driver_.RunUntilReady(AdFormat::Rewarded));
   ASSERT_TRUE(driver_.RunUntilReady(AdFormat::Interstitial));
   EXPECT_EQ(logs_.Starting("Ad network: the ad switch cannot be read").size(), 1u);
+}
+
+TEST_F(AdSwitchTest, AnOversizedOrOddSwitchReplyIsRefusedAndLoggedAsAnExcerpt) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"over the limit", std::string(engine::AdSwitch::kMaxBytes + 1, ' '),
+       "the reply is larger than " + std::to_string(engine::AdSwitch::kMaxBytes) + " bytes"},
+      {"not JSON, with a line break", "fill=always\n" + std::string(200, 'x'), "fill=always?xxx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::LocalServer odd;
+    odd.http().Get("/switch", [&c](const httplib::Request&, httplib::Response& res) {
+      res.set_content(c.body, "application/json");
+    });
+    ASSERT_TRUE(odd.Start()) << odd.error();
+    Restart();
+    testing_support::AdDriver driver(*game_);
+    AdConfig max = testing_support::TestMaxAdConfig();
+    max.desktopNetwork["switchUrl"] = odd.Url("/switch");
+    logs_.Clear();
+    ads()->InitAd({max}, GameConfigWith([](auto& cfg) { cfg.adLoadInterval = 1; }));
+    ASSERT_TRUE(driver.RunUntilReady(AdFormat::Rewarded));
+    const std::vector<std::string> warned = logs_.Starting("Ad network: the ad switch cannot be read");
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_NE(warned[0].find(c.reason), std::string::npos) << warned[0];
+    EXPECT_LT(warned[0].size(), 400u) << warned[0];
+  }
 }
 
 }  // namespace

@@ -261,30 +261,62 @@ TEST_F(ConfigLoaderTest, WithoutThePackagedFileEveryFailedAttemptFiresTheFailure
   EXPECT_TRUE(GameConfigHelper::IsRemoteConfigLoaded());
 }
 
-TEST_F(ConfigLoaderTest, AnUnparsableReplyCountsAsAFailedRequest) {
-  const std::vector<std::pair<const char*, std::string>> replies = {
-      {"not JSON", "<html>Sign in to the network</html>"},
-      {"root is an array", "[{\"userLabel\": \"UserA\"}]"},
-      {"without configs", "{\"enableConfigLoader\": false}"},
-      {"no entries", "{\"configs\": []}"},
+// An entry whose debugOn (a raw JSON field, copied as it is) is nested `levels` objects deep.
+std::string DeepDebugOn(int levels) {
+  std::string text = R"({"configs":[{"userLabel":"A","debugOn":)";
+  for (int i = 0; i < levels; ++i) text += R"({"a":)";
+  text += "1";
+  text.append(static_cast<std::size_t>(levels), '}');
+  return text + "}]}";
+}
+
+TEST_F(ConfigLoaderTest, AReplyThatCannotBeUsedCountsAsAFailedRequestAndSaysWhy) {
+  // Valid JSON one entry long, a byte over the limit: refused while it arrives, never parsed.
+  const std::string prefix = R"({"configs":[{"userLabel":"A","tipURL":")";
+  const std::string suffix = "\"}]}";
+  const std::string oversized =
+      prefix + std::string(TovarGames::Config::kConfigMaxBytes + 1 - prefix.size() - suffix.size(), 'x') + suffix;
+  ASSERT_EQ(oversized.size(), TovarGames::Config::kConfigMaxBytes + 1);
+  const std::vector<std::string> unparsable = {"failed", "first"};  // the failure event, then the packaged file
+  const std::vector<std::string> failedRequest = {"first"};        // as for a server that did not answer
+  struct Case {
+    const char* name;
+    std::string reply;
+    std::vector<std::string> kinds;
+    std::string line;  // a log line saying why
   };
-  for (const auto& [name, reply] : replies) {
-    SCOPED_TRACE(name);
+  const std::vector<Case> cases = {
+      {"not JSON", "<html>Sign in to the network</html>", unparsable, "Parse config error: configuration is not JSON"},
+      {"root is an array", "[{\"userLabel\": \"UserA\"}]", unparsable,
+       "Parse config error: configuration root is array"},
+      {"without configs", "{\"enableConfigLoader\": false}", unparsable,
+       "Parse config error: configuration has no \"configs\" array"},
+      {"no entries", "{\"configs\": []}", unparsable, "Parse config error: configuration has no entries"},
+      {"nested 100000 deep", DeepDebugOn(100000), unparsable,
+       "Parse config error: configuration is nested deeper than 64 levels"},
+      {"empty", "", failedRequest, "the configuration reply was empty, readLocal:True"},
+      {"over the limit", oversized, failedRequest,
+       "the reply is larger than " + std::to_string(TovarGames::Config::kConfigMaxBytes) + " bytes, readLocal:True"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Shutdown();
-    Serve(reply);
+    Serve(c.reply);
     StartServer();
     Launch(Url());
-    // The failure event, then the packaged configuration, as for a server that did not answer;
-    // the remote attempts go on, quietly.
+    // The packaged configuration stands in; the remote attempts go on, quietly.
     ASSERT_TRUE(RunUntil(Has("first")));
     RunSeconds(3.0);
     ASSERT_TRUE(RunUntil([this] { return ConfigRequests().size() >= 2; }));
-    EXPECT_EQ(Kinds(), (std::vector<std::string>{"failed", "first"}));
+    EXPECT_EQ(Kinds(), c.kinds);
     ASSERT_NE(Loader::Instance()->config, nullptr);
-    EXPECT_EQ(events_[1].config, Loader::Instance()->config);
+    EXPECT_EQ(events_.back().config, Loader::Instance()->config);
+    EXPECT_EQ(Loader::Instance()->config->continueCount, ExpectedContinueCount(*Loader::Instance()->config, 3, 4));
     EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
     EXPECT_TRUE(logs_.Has("use local gameconfig!"));
-    EXPECT_GT(logs_.Count("Parse config error: "), 0);
+    EXPECT_TRUE(logs_.Has(c.line)) << c.line;
+    // Nothing of a reply is logged whole.
+    for (const LogLine& logged : logs_.Lines()) EXPECT_EQ(logged.text.find(std::string(1024, 'x')), std::string::npos);
   }
 }
 

@@ -535,20 +535,29 @@ class SyncCountingVfs {
 TEST(PrefStore, TheSaveIsOneFileAndEveryCommitSyncsIt) {
   TempDir dir;
   const std::string path = dir / "prefs.sqlite";
-  SyncCountingVfs vfs;
+  {
+    SyncCountingVfs vfs;
+    engine::Runtime runtime;
+    engine::PrefStore store(path);
+    store.Attach(runtime);
+    for (int frame = 1; frame <= 3; ++frame) {
+      const int before = vfs.Syncs("prefs.sqlite");
+      engine::PlayerPrefs::SetInt("FRAME", frame);
+      runtime.Step();
+      EXPECT_GT(vfs.Syncs("prefs.sqlite"), before) << "frame " << frame;
+    }
+    EXPECT_GT(vfs.Syncs("prefs.sqlite-journal"), 0);
+  }
+
+  // On the default file system (the counting one has no shared memory, so it could not run a
+  // WAL even if asked): while the store is open and between commits the whole save is
+  // prefs.sqlite, with no journal or WAL beside it, and a copy of that file alone holds the
+  // last commit.
   engine::Runtime runtime;
   engine::PrefStore store(path);
   store.Attach(runtime);
-  for (int frame = 1; frame <= 3; ++frame) {
-    const int before = vfs.Syncs("prefs.sqlite");
-    engine::PlayerPrefs::SetInt("FRAME", frame);
-    runtime.Step();
-    EXPECT_GT(vfs.Syncs("prefs.sqlite"), before) << "frame " << frame;
-  }
-  EXPECT_GT(vfs.Syncs("prefs.sqlite-journal"), 0);
-
-  // Between commits the whole save is prefs.sqlite: no journal or WAL beside it, and a copy of
-  // that file alone holds the last commit.
+  engine::PlayerPrefs::SetInt("FRAME", 4);
+  runtime.Step();
   EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
   EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
   sqlite3* db = nullptr;
@@ -561,7 +570,7 @@ TEST(PrefStore, TheSaveIsOneFileAndEveryCommitSyncsIt) {
   sqlite3_close(db);
   TempDir elsewhere;
   std::filesystem::copy_file(path, elsewhere / "prefs.sqlite");
-  EXPECT_EQ(RawRows(elsewhere / "prefs.sqlite"), (std::map<std::string, std::string>{{"FRAME", "int|3"}}));
+  EXPECT_EQ(RawRows(elsewhere / "prefs.sqlite"), (std::map<std::string, std::string>{{"FRAME", "int|4"}}));
 }
 
 }  // namespace

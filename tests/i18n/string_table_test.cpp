@@ -118,6 +118,18 @@ TEST_F(StringTableTest, TableIsReadInTheHostLanguageOnFirstUse) {
   EXPECT_EQ(manager->GetCurrentLanguage(), 3);
 }
 
+// The last language is the last column: a row whose last cell is empty splits one field short
+// (an empty last field gives none), and reading it in that language must not go past the row.
+TEST_F(StringTableTest, ARowWithoutItsLastLanguageCellIsNotFoundInThatLanguageAndLogged) {
+  WriteAsset("Localization.csv", Row("NOES", "No", "Não", "") + "\n" + Row("YES", "Yes", "Sim", "Sí") + "\n");
+  SetHostLanguage("es_MX");
+  auto* manager = engine::CreateObject("Strings")->AddComponent<LanguageLocalizationManager>();
+  EXPECT_EQ(manager->GetString("YES"), "Sí");
+  EXPECT_EQ(manager->GetString("NOES"), "String not found!");
+  EXPECT_EQ(manager->localization.size(), 1u);
+  EXPECT_EQ(LogsStartingWith("NOES").size(), 1u);
+}
+
 TEST_F(StringTableTest, GetStringFormsReplaceTheirPlaceholders) {
   WriteAsset("Localization.csv", Row("MAIL", "Mail * now", "", "") + "\n" +
                                      Row("SENT", "XXX sent YYY to XXX *", "", "") + "\n");

@@ -1,4 +1,5 @@
 // Rules of the player data: hard-mode speed-up, game modes, skins and coins, levels, counters.
+#include <climits>
 #include <optional>
 
 #include "player/game_data_test_env.h"
@@ -203,6 +204,33 @@ TEST_F(GameDataRulesTest, VideoCountersRestartOnANewDay) {
     EXPECT_EQ(data->m_VideoTime, 1);
     Relaunch();
   }
+}
+
+TEST_F(GameDataRulesTest, CountersSeededAtTheirLimitStayThereAndAreSavedSo) {
+  const std::string kMax = std::to_string(INT_MAX);
+  const std::vector<std::string> keys = {"MONEY",     "GETMONEY",    "ONTINUEVIDEO", "BIGENDVIDEO",
+                                         "RESUMEVIDEO", "PAUSEVIDEO", "OPENVIDEO",    "DAYTWOSEND"};
+  std::map<std::string, engine::PrefValue> seed;
+  for (const std::string& key : keys) seed[key] = INT_MAX;
+  Seed(seed);
+  GameDataManager* data = StartPlayerData();
+
+  data->CollectMoney();
+  FakeBoard* board = AddBoard();
+  board->money = INT_MAX;
+  data->DoubleMoney();
+  EXPECT_EQ(board->money, INT_MAX);
+  for (int (GameDataManager::*count)() : {&GameDataManager::ContineuVideo, &GameDataManager::BigEndVideo,
+                                          &GameDataManager::ResumVideo, &GameDataManager::PauseVideo,
+                                          &GameDataManager::OpenVideo})
+    EXPECT_EQ((data->*count)(), INT_MAX);
+  data->MeetDayTwoCondition();
+  EXPECT_EQ(data->Money(), INT_MAX);
+  EXPECT_EQ(data->GetMoney(), INT_MAX);
+
+  data->SaveDataForAppPause(0, false);
+  runtime().Step();
+  for (const std::string& key : keys) ExpectStored(key, "int", kMax);
 }
 
 }  // namespace

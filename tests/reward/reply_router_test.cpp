@@ -6,6 +6,7 @@
 #include <string>
 
 #include "reward/gc_base.h"
+#include "reward/reply_types.h"
 #include "reward_test_env.h"
 #include "support/log_recorder.h"
 
@@ -113,10 +114,13 @@ TEST_F(ReplyRouter, BrokenRepliesAreLoggedAndTheNextOneStillRoutes) {
     std::string reply;
     std::string reason;  // part of the second error line
   } cases[] = {
-      {"malformed", Kind<tovar::CGLookAd>(), "{\"hasRedPacket\":tru", "parse error"},
-      {"truncated", Kind<tovar::CGLookAd>(), "{\"hasRedPacket\":true", "parse error"},
+      {"malformed", Kind<tovar::CGLookAd>(), "{\"hasRedPacket\":tru", "reply is not JSON"},
+      {"truncated", Kind<tovar::CGLookAd>(), "{\"hasRedPacket\":true", "reply is not JSON"},
       {"not an object", Kind<tovar::CGLookAd>(), "[true]", "not an object"},
-      {"too deep", Kind<tovar::CGLookAd>(), std::string(40, '[') + std::string(40, ']'), "deeper than"},
+      {"too deep", Kind<tovar::CGLookAd>(), std::string(40, '[') + std::string(40, ']'),
+       "reply is nested deeper than 16 levels"},
+      {"too large", Kind<tovar::CGLookAd>(), "{\"x\":\"" + std::string(TovarGames::Net::kMaxResponseBytes, 'x') + "\"}",
+       "reply is larger than " + std::to_string(TovarGames::Net::kMaxResponseBytes) + " bytes"},
       {"unknown kind", "tovar.GCWheel", "{}", "no reply record"},
       {"handler throws", Kind<tovar::CGCash>(), "{}", "handler broke"},
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -223,6 +224,18 @@ TEST_F(ListenerOpen, AboveItTheVideoDecidesAndNoVideoShowsTheWatchTip) {
   };
   manager_->WaitOpenHandler();
   EXPECT_EQ(manager_->lastRequestRedTime, before);
+}
+
+TEST_F(ListenerOpen, AWatchedVideoCountsNoFurtherThanTheLargestInt) {
+  SetBalance(0.6f);
+  engine::PlayerPrefs::SetInt("redCount", INT_MAX);
+  engine::PlayerPrefs::SetInt("rateUsDone", 1);
+  listener_->showRewardVideo = [](std::shared_ptr<TovarGames::ad::AdShowListener> video, auto) {
+    video->onClose("test-reward");
+  };
+  manager_->WaitOpenHandler();
+  EXPECT_GT(manager_->lastRequestRedTime, tovar::RedEnvelopeManager::kNever);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("redCount"), INT_MAX);
 }
 
 }  // namespace

@@ -285,6 +285,54 @@ TEST_F(GameConfigManagerTest, TheRemoteStageStartsTheEnvelopesThePackagedEntryLe
   EXPECT_EQ(tracker_->Named("LoadConfig_Success").size(), 1u);
 }
 
+TEST_F(GameConfigManagerTest, TheEnvelopesAndNotificationsStartOncePerLaunchWhenTheServerAnswersAfterTheFallback) {
+  // The packaged group switches both on, with its own reward server.
+  StartServer({"--fail", "500"});
+  Launch();
+  AdManager* ads = AdManager::Instance();
+  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }));
+  ASSERT_TRUE(envelopes_->isInit);
+  const std::string packagedUrl = envelopes_->url;
+  EXPECT_EQ(packagedUrl, "https://127.0.0.1:8766");
+  EXPECT_EQ(logs_.Count("OpenNotification"), 1);
+  const std::size_t scheduled = Scheduled();
+  EXPECT_GT(scheduled, 0u);
+  EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
+
+  // The remote group (another reward server) arrives later: nothing is set up a second time.
+  ASSERT_TRUE(server_->SetMode("none"));
+  ASSERT_TRUE(RunUntil([] { return GameConfigHelper::IsRemoteConfigLoaded(); }));
+  game_->Frames(2);
+  EXPECT_EQ(ConfigManager<GameConfig>::Instance()->GetConfig()->redPacketConfig->redPacketServerUrl,
+            (std::vector<std::string>{"https://127.0.0.1:9/"}));
+  EXPECT_EQ(logs_.Count("OpenNotification"), 1);
+  EXPECT_EQ(envelopes_->url, packagedUrl);
+  EXPECT_EQ(Scheduled(), scheduled);
+  EXPECT_EQ(root_->GetComponents<RedListener>().size(), 1u);
+}
+
+TEST_F(GameConfigManagerTest, AnAdConfigurationNested100000DeepFromTheServerIsRefusedAndThePackagedAdsStart) {
+  for (json& entry : remote_["configs"]) entry["adConfigs"][0]["app_id"] = "DEEP";
+  StartServer();
+  // The served text, with 100,000 nested arrays where the marker stands (no tree that deep is
+  // built here: writing it out would recurse once per level).
+  std::string text = remote_.dump();
+  const std::string deep = std::string(100000, '[') + "1" + std::string(100000, ']');
+  for (std::size_t at = text.find("\"DEEP\""); at != std::string::npos; at = text.find("\"DEEP\"", at + deep.size()))
+    text.replace(at, 6, deep);
+  WriteFile(served_.path() / "group.json", text);
+  Launch();
+  AdManager* ads = AdManager::Instance();
+  ASSERT_TRUE(RunUntil([ads] { return ads->isInitialized(); }));
+  EXPECT_TRUE(logs_.Has("Parse config error: configuration is nested deeper than 64 levels"));
+  EXPECT_EQ(tracker_->Named("LoadConfigFailed").size(), 1u);
+  EXPECT_EQ(ads->firstAdConfig->appID, "kestrel-desktop");
+  EXPECT_FALSE(cover_->activeSelf());
+  EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
+  game_->Frames(30);
+  EXPECT_TRUE(ads->isInitialized());
+}
+
 TEST_F(GameConfigManagerTest, WithNoConfigurationAnywhereEachFailedAttemptIsReportedAndTheCoverStays) {
   assets_.RemoveGameConfig();
   StartServer({"--fail", "500"});

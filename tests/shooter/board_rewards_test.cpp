@@ -1,5 +1,7 @@
 // In-play rewards through real frames: the coin on the board, milestone messages, the speed-up
 // of hard mode with its notice, and the clearing after an overflow.
+#include <climits>
+
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "feedback/money_manager.h"
@@ -7,6 +9,7 @@
 #include "i18n/localization.h"
 #include "scenes/coin_marker.h"
 #include "shooter/board_test_env.h"
+#include "support/watchdog.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
 
@@ -77,6 +80,27 @@ TEST(BoardCoin, NoCoinWhenEveryColumnIsTooTall) {
   EXPECT_FALSE(MoneyManager::Instance()->m_State);
 }
 
+// Six bricks is the most a coin's column may hold: with every other column taller, the draw
+// must end on that column, every time. A wrong bound in the draw loops forever, hence the limit.
+TEST(BoardCoin, GoesIntoTheOnlyColumnOfExactlySixBricks) {
+  BoardGame game;
+  BoardSetup setup;
+  setup.columns = {{0, Tall(2)}, {1, Tall(16)}, {2, Tall(4096)}, {3, Tall(128)}, {4, {64, 32, 64, 32, 64}}};
+  game.Start(setup, {{8, 1}}, 0.0f);
+  Load(game, 8);
+  game.board()->m_CombineTimes = 15;
+  testing_support::Watchdog limit(std::chrono::seconds(10), "the coin draw");
+
+  // The shot makes the sixth brick and merges nothing; the settled pass places the coin.
+  game.Shoot(4);
+  ASSERT_EQ(game.Board().at(4).size(), 6u);
+  MoneyManager* money = MoneyManager::Instance();
+  ASSERT_TRUE(money->m_State);
+  EXPECT_EQ(money->m_Array, 4);
+  EXPECT_EQ(money->m_Index, 6);
+  for (int draw = 0; draw < 50; ++draw) ASSERT_EQ(game.board()->RandomMoneyArray(), 4) << "draw " << draw;
+}
+
 TEST(BoardCoin, RemovedBricksMoveTheCoinToTheNewEndOfItsColumn) {
   BoardGame game;
   BoardSetup setup;
@@ -91,6 +115,42 @@ TEST(BoardCoin, RemovedBricksMoveTheCoinToTheNewEndOfItsColumn) {
   EXPECT_TRUE(money->m_Tween);
   EXPECT_EQ(money->m_Array, 1);
   EXPECT_EQ(money->m_Index, 1);
+}
+
+// A save seeded at the counters' limit: the score sum, the coins and the big-number counter
+// stay at the largest int through a merge, a coin and the save at quit.
+TEST(BoardCounters, ASaveSeededAtTheLimitStaysThereThroughPlayAndTheSave) {
+  BoardGame game;
+  BoardSetup setup;
+  setup.columns = {{0, Tall(2)}, {1, Tall(16)}, {2, {1024}}, {3, Tall(128)}, {4, Tall(512)}};
+  setup.score = INT_MAX - 100;
+  setup.maxScore = INT_MAX - 50;
+  // No milestone message: the 2048 is formed again in this game.
+  setup.extra = {{"MONEY", INT_MAX}, {"GETMONEY", INT_MAX}, {"C_PROCESS_2048", INT_MAX}, {"C_ISOPENACHIEVE", 2}};
+  game.Start(setup, {{1024, 1}}, 0.0f);
+  Load(game, 1024);
+  game.board()->m_CombineTimes = 14;
+
+  // 1024 + 1024: the 15th merge; the settled pass puts the coin on the only short column.
+  game.Shoot(2);
+  ASSERT_EQ(game.Board().at(2), std::vector<int>{2048});
+  EXPECT_EQ(game.board()->Score(), INT_MAX);
+  EXPECT_EQ(game.data()->m_process2048, INT_MAX);
+  MoneyManager* money = MoneyManager::Instance();
+  ASSERT_TRUE(money->m_State);
+  ASSERT_EQ(money->m_Array, 2);
+
+  Load(game, 4);
+  game.Shoot(2);
+  ASSERT_FALSE(money->m_State);
+  EXPECT_EQ(game.data()->Money(), INT_MAX);
+  EXPECT_EQ(game.data()->GetMoney(), INT_MAX);
+  EXPECT_EQ(game.board()->GetMoney(), INT_MAX);
+
+  game.game().engine().Quit();
+  for (const char* key : {"SCORE", "MONEY", "GETMONEY", "C_PROCESS_2048"})
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(key, 0), INT_MAX) << key;
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("MAXSCORE", 0), INT_MAX - 50);
 }
 
 struct MilestoneCase {

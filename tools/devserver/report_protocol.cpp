@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/bounded_json.h"
+
 namespace devserver {
 namespace {
 
@@ -14,7 +16,7 @@ constexpr std::size_t kLongTrailer = 2;
 
 // The device a record names, for the listing ("" when it names none).
 std::string DeviceOf(const std::string& body) {
-  const nlohmann::json obj = nlohmann::json::parse(body, nullptr, false);
+  const nlohmann::json obj = engine::ParseBoundedJson(body, body.size()).value;
   if (!obj.is_object()) return "";
   const auto it = obj.find("deviceUDID");
   return it != obj.end() && it->is_string() ? it->get<std::string>() : "";

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/bounded_json.h"
+
 namespace devserver {
 namespace {
 
@@ -43,7 +45,7 @@ class Reward {
       Answer(req, res, 413, json{{"error", "body too large"}}, "body too large");
       return;
     }
-    const json body = json::parse(StripTrailingZeros(req.body), nullptr, false);
+    const json body = engine::ParseBoundedJson(StripTrailingZeros(req.body), kMaxRequestBytes).value;
     if (body.is_discarded() || !body.is_object()) {
       Answer(req, res, 400, json{{"error", "expected a JSON object"}}, "bad body");
       return;
@@ -183,7 +185,7 @@ void RegisterRewardAdmin(httplib::Server& server, ReplyOverrides& overrides, Req
   constexpr long long kMaxHugeBytes = 64LL * 1024 * 1024;
   constexpr int kMaxCount = 1000;
   server.Post("/admin/reward/next", [&overrides, &log](const httplib::Request& req, httplib::Response& res) {
-    const json body = json::parse(req.body, nullptr, false);
+    const json body = engine::ParseBoundedJson(req.body, kMaxRequestBytes).value;
     const auto fail = [&](const std::string& why) {
       res.status = 400;
       res.set_content(json{{"error", why}}.dump(), "application/json");

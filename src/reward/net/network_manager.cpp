@@ -59,7 +59,9 @@ bool NetworkManager::SendMessage(const std::string& serverURL, const std::string
                                                [queue, type, reportFailure](const HTTPResponse& response) {
     // A server error is a failed request too (the client's hook hears only transport failures).
     if (response.StatusCode() >= kFirstErrorStatus) reportFailure();
-    std::optional<Bytes> bytes = response.GetResponseBytes();
+    // An absent body queues nothing, as an empty one does. A plain vector is captured: GCC 12
+    // at -O3 takes a moved-from optional in a closure for uninitialised.
+    Bytes bytes = response.GetResponseBytes().value_or(Bytes{});
     MainThreadDispatcher::Enqueue([queue, type, bytes = std::move(bytes)] {
       if (std::shared_ptr<MessageBuffer> buffer = queue.lock()) buffer->DecodeMsg(bytes, type);
     });
