@@ -92,7 +92,7 @@ void Engine::RunWindowed(int maxFrames, double maxSeconds) {
   int frames = 0;
   auto done = [&] {
     return runtime_->quitRequested() || SignalledToQuit() || (maxFrames > 0 && frames >= maxFrames) ||
-           (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9);
+           (maxSeconds > 0 && runtime_->unscaledTime >= maxSeconds - 1e-9);
   };
   // The first frame runs at once, with the nominal frame time; each later one waits for its turn.
   FramePacer pacer;
@@ -110,7 +110,7 @@ void Engine::RunHeadless(int maxFrames, double maxSeconds) {
   int frames = 0;
   while (!runtime_->quitRequested() && !SignalledToQuit()) {
     if (maxFrames > 0 && frames >= maxFrames) break;
-    if (maxSeconds > 0 && runtime_->time >= maxSeconds - 1e-9) break;
+    if (maxSeconds > 0 && runtime_->unscaledTime >= maxSeconds - 1e-9) break;
     StepHeadless();
     ++frames;
   }

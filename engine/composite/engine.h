@@ -65,7 +65,8 @@ class Engine {
   const EngineOptions& options() const { return options_; }
 
   // Window loop: frames paced to the target frame rate until quit, maxFrames or maxSeconds
-  // (<= 0: no limit); then the quit notices.
+  // (<= 0: no limit); then the quit notices. maxSeconds counts unscaled time, as the input
+  // script does: a run paused at time scale 0 (a full-screen ad) still ends.
   void RunWindowed(int maxFrames = 0, double maxSeconds = 0.0);
   // Headless loop: fixed frame time until quit, maxFrames or maxSeconds (<= 0: no limit), frames
   // as fast as they run except while work is in flight on the workers (StepHeadless).

@@ -244,6 +244,13 @@ void GameManager::WatchAD() {
       listener->onCloseListener = [self](const std::string&) {
         if (GameManager* flow = self.get()) flow->ContinueGame();
       };
+      // Closed before its end, or not shown after all: the offer ends (the reward of a watched
+      // video arrives before its dismissal, so a granted continue has closed the offer by then).
+      auto giveUp = [self] {
+        if (GameManager* flow = self.get()) flow->ContinueToGameOver();
+      };
+      listener->onDissmissListener = [giveUp](const std::string&) { giveUp(); };
+      listener->onErrorListener = [giveUp](const std::string&, const std::string&) { giveUp(); };
       AdUtils::ShowAD(listener, "WatchAD", false, nullptr, kTipPosition);
       engine::Log::Info("继续");
       return;

@@ -46,7 +46,8 @@
 //   NextLevel(), RetryLevel(), LevelHome()   buttons of the level card
 // Desktop habits (game_manager_keys.cpp)
 //   Escape goes back (closes a panel, pauses a game, quits from home); P pauses; the game
-//   pauses when the window loses focus.
+//   pauses when the window loses focus. Before a first configuration is chosen (the loading
+//   cover is up) only Escape acts: it quits.
 // Saving: OnApplicationPause and OnApplicationQuit save a game whose board is in play (state 0),
 // or with m_Resume set an abandoned one; level games are not kept (they restart).
 #pragma once

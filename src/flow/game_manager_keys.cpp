@@ -1,5 +1,8 @@
 // The desktop's keys: Escape goes back, P pauses and resumes, Enter starts the shooter from the
-// home screen, F shows the frame rate; the board itself reads the aiming keys.
+// home screen, F shows the frame rate; the board itself reads the aiming keys. Under the loading
+// cover (the shooter scene started before a configuration) only Escape acts.
+#include "config/config_manager.h"
+#include "config/game_config.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "feedback/feedback_widgets.h"
@@ -26,6 +29,12 @@ bool InPlay(State state) {
 }  // namespace
 
 void GameManager::HandleKeys() {
+  // The loading cover stays up until a first configuration is chosen; under it only Escape
+  // acts, quitting as it does on the loader.
+  if (!TovarGames::Config::ConfigManager<NewLogic::Config::GameConfig>::Instance()->config) {
+    if (Input::GetKeyDown(Key::Escape)) engine::Application::Quit();
+    return;
+  }
   GameUIManager* ui = GameUIManager::Instance();
   GamePlayManager* board = GamePlayManager::Instance();
   const State state = board->State();

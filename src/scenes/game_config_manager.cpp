@@ -62,11 +62,10 @@ void GameConfigManager::OnAwake() {
 
 void GameConfigManager::OnConfigLoaded(const std::shared_ptr<GameConfig>& config) {
   showBtn(config);
-  if (config->autoEnter) {
-    EnterClassicMode(*config);
-  } else {
-    SetMask(false);
-  }
+  if (config->autoEnter) EnterClassicMode(*config);
+  // The classic scene lifts the cover when it starts; a classic mode the configuration does not
+  // offer is not entered, and the cover lifts here then, or nobody could reach the game.
+  if (!config->autoEnter || !config->showGameEntry(0)) SetMask(false);
   TovarGames::ad::AdManager::Instance()->showBannerAd();
   InitRedPacket(config);
   ParseGameConfig(config);

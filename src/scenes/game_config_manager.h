@@ -8,7 +8,9 @@
 //   GameConfigManager(mask)          mask: the full-screen cover shown while loading
 //   OnConfigLoaded(config)           first stage: showBtn, classic mode (autoEnter: the flow
 //                                    controller's ChooseGame(0), or the same steps when the scene
-//                                    has none) or cover off, banner, InitRedPacket, ParseGameConfig
+//                                    has none) or cover off, banner, InitRedPacket, ParseGameConfig;
+//                                    with autoEnter and showGame[0] not 1 nothing loads the classic
+//                                    scene, so the cover goes off too
 //   OnRemoteConfigLoaded(config)     InitRedPacket (no effect when already done)
 //   OnConfigFailed()                 "LoadConfigFailed" with "time"
 //   InitRedPacket(config)            once, when openCashRed: notifications, RedEnvelopeManager

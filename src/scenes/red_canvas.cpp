@@ -361,8 +361,9 @@ RedEnvelopeManager* BuildRedCanvas() {
   manager->mask = mask->gameObject();
   builder.WaitOpenScreen(root);
   builder.HaveOpenScreen(root);
-  builder.Popups(root);
+  // The confirmation of a cash-out opens over the form it answers.
   builder.FillInfoForm(root);
+  builder.Popups(root);
   builder.Effect(root);
   builder.Marquee(root);
   Builder::Bubble(root);

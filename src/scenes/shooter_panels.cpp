@@ -178,8 +178,9 @@ HomePanel* BuildHome(GameObject* canvas, PanelTexts& texts, GameManager::SceneRe
   home->m_ShowList.push_back({watch->gameObject(), {0, -465, 0}, {0, -465 - kHomeSlide, 0}, kHomeSeconds, 0.15f});
   texts.Set(Recoloured::HomeGetMoney, ButtonLabel(watch));
 
-  // Where the red-envelope buttons sit at home.
-  flow.HomeRedAnchor = MakeRect(root, "HomeRedAnchor", {230, 380, 0}, {0, 0});
+  // Where the red-envelope buttons sit at home: in the top bar, between the gear and the coins
+  // (clear of the title below it).
+  flow.HomeRedAnchor = MakeRect(root, "HomeRedAnchor", {-68, 500, 0}, {0, 0});
   return home;
 }
 
@@ -255,8 +256,11 @@ ContinuePanel* BuildContinue(GameObject* canvas, PanelTexts& texts, GameManager:
   engine::Button* watch = MakeSpriteButton(c.card, "Watch", "btn_primary", L("WATCHVIDEOCONTINUE"), {0, -110, 0},
                                            {440, 120}, Flow(&GameManager::WatchAD));
   MakeSpriteImage(watch->gameObject(), "Icon", "icon_video", {-160, 3, 0}, {50, 50})->raycastTarget = false;
+  // The long label keeps to the room right of the icon.
+  ButtonLabel(watch)->transform().localPosition.x = 30.0f;
+  ButtonLabel(watch)->transform().sizeDelta.x = 320.0f;
   texts.Set(Recoloured::WatchAdFree, ButtonLabel(watch));
-  Text* left = Label(c.card, "ContinuesLeftTitle", L("CONTINUESLEFT"), 24, kMutedText, {-30, -200, 0}, {420, 34});
+  Text* left = Label(c.card, "ContinuesLeftTitle", L("CONTINUESLEFT"), 24, kMutedText, {-38, -200, 0}, {420, 34});
   left->alignment = engine::TextAnchor::MiddleRight;
   texts.Set(Recoloured::WatchAdTip, left);
   flow.ContinueCountText = Follow(Bold(Label(c.card, "ContinuesLeft", "0", 28, kCardText, {205, -200, 0}, {60, 34})), "Continue");
@@ -295,16 +299,16 @@ GameOverPanel* BuildGameOver(GameObject* canvas, PanelTexts& texts) {
   over->m_GetMoney->alignment = engine::TextAnchor::MiddleLeft;
   texts.Set(Recoloured::OverGetMoney, over->m_GetMoney);
 
-  engine::Button* again = MakeSpriteButton(c.card, "Restart", "btn_primary", L("TRYAGAIN"), {0, -40, 0}, {420, 110},
+  engine::Button* again = MakeSpriteButton(c.card, "Restart", "btn_primary", L("TRYAGAIN"), {0, -30, 0}, {420, 110},
                                            Flow(&GameManager::GameRestart));
   over->m_Restart = again->gameObject()->AddComponent<TextTweener>();
   over->m_Restart->m_MinValue = 0.97f;
   over->m_Restart->m_MaxValue = 1.05f;
   over->m_Restart->m_ChangeValue = 0.006f;
-  engine::Button* home = MakeSpriteButton(c.card, "Home", "btn_plain", L("HOME"), {-110, -165, 0}, {200, 96},
+  engine::Button* home = MakeSpriteButton(c.card, "Home", "btn_plain", L("HOME"), {-110, -150, 0}, {200, 96},
                                           Flow(&GameManager::GameHome));
   texts.Set(Recoloured::OverLevelBtn, ButtonLabel(home));
-  engine::Button* store = MakeSpriteButton(c.card, "Store", "btn_secondary", L("SKIN"), {110, -165, 0}, {200, 96},
+  engine::Button* store = MakeSpriteButton(c.card, "Store", "btn_secondary", L("SKIN"), {110, -150, 0}, {200, 96},
                                            Flow(&GameManager::GameStore));
   texts.Set(Recoloured::OverShare, ButtonLabel(store));
   over->m_Red = MakeBadge(store->gameObject(), {86, 36, 0});
@@ -314,12 +318,13 @@ GameOverPanel* BuildGameOver(GameObject* canvas, PanelTexts& texts) {
   over->m_Share->m_ChangeValue = 0.008f;
 
   over->m_WatchMoneyBtn = MakeSpriteButton(c.card, "WatchMoney", "btn_secondary", L("FREECOINS") + " +25",
-                                           {0, -280, 0}, {420, 96}, Flow(&GameManager::OnClickOpenWatch))
+                                           {0, -260, 0}, {420, 96}, Flow(&GameManager::OnClickOpenWatch))
                               ->gameObject();
   texts.Set(Recoloured::OverWatchMoney, ButtonLabel(over->m_WatchMoneyBtn->GetComponent<engine::Button>()));
-  over->m_DoubleMoney = MakeRect(c.card, "DoubleMoney", {0, -280, 0}, {0, 0});
+  over->m_DoubleMoney = MakeRect(c.card, "DoubleMoney", {0, -260, 0}, {0, 0});
   over->m_DoubleMoney->SetActive(false);
-  over->m_SettingBtns = MakeSettings(c.card, {-220, -300, 0});
+  // The gear in the card's bottom left corner, below the rows; its sound button folds out right.
+  over->m_SettingBtns = MakeSettings(c.card, {-222, -354, 0});
   return over;
 }
 
@@ -439,17 +444,21 @@ StorePanel* BuildStore(GameObject* canvas, GameManager::SceneRefs& flow) {
                  Flow(&GameManager::CloseGameStore));
   store->m_SkinRoot = MakeRect(c.card, "Skins", {0, 0, 0}, {0, 0});
 
-  // Entry template: picture, price button with coin, use button, badge.
+  // Entry template, top to bottom: name, picture, price button with coin and badge, or use button.
   auto tmpl = engine::CreateTemplate("Skin");
-  tmpl->transform.sizeDelta = {260, 230};
-  engine::Image* picture = MakeImage(tmpl.get(), "Image", {0, 22, 0}, {148, 185}, kWhite);
+  tmpl->transform.sizeDelta = {180, 296};
+  Text* name = Follow(Bold(Label(tmpl.get(), "Name", "", 26, kCardText, {0, 126, 0}, {180, 36})), "PauseHead");
+  name->resizeTextForBestFit = true;
+  name->resizeTextMinSize = 16;
+  name->resizeTextMaxSize = 26;
+  engine::Image* picture = MakeImage(tmpl.get(), "Image", {0, 12, 0}, {148, 185}, kWhite);
   picture->raycastTarget = false;
-  MakeSpriteButton(tmpl.get(), "USE", "btn_small", L("USE"), {0, -98, 0}, {190, 64}, nullptr);
-  engine::Button* unlock = MakeSpriteButton(tmpl.get(), "Unlock", "btn_small", "0", {0, -98, 0}, {190, 64}, nullptr);
-  MakeSpriteImage(unlock->gameObject(), "Coin", "coin", {-62, 2, 0}, {40, 40})->raycastTarget = false;
-  unlock->gameObject()->Find("Text")->transform.localPosition = {22, 4, 0};
-  unlock->gameObject()->Find("Text")->transform.sizeDelta = {120, 50};
-  MakeSpriteImage(unlock->gameObject(), "Red", "badge", {92, 30, 0}, {36, 36})->raycastTarget = false;
+  MakeSpriteButton(tmpl.get(), "USE", "btn_small", L("USE"), {0, -116, 0}, {176, 60}, nullptr);
+  engine::Button* unlock = MakeSpriteButton(tmpl.get(), "Unlock", "btn_small", "0", {0, -116, 0}, {176, 60}, nullptr);
+  MakeSpriteImage(unlock->gameObject(), "Coin", "coin", {-56, 2, 0}, {38, 38})->raycastTarget = false;
+  unlock->gameObject()->Find("Text")->transform.localPosition = {20, 4, 0};
+  unlock->gameObject()->Find("Text")->transform.sizeDelta = {110, 50};
+  MakeSpriteImage(unlock->gameObject(), "Red", "badge", {82, 26, 0}, {34, 34})->raycastTarget = false;
   tmpl->AddComponent<Skin>();
   flow.SkinTemplate = tmpl;
 

@@ -50,6 +50,7 @@ constexpr float kEndLineCanvasY = kBoardTopY + GamePlayManager::kEndLineY;
 constexpr float kColumnHeight = -GamePlayManager::kEndLineY;
 // The HUD plate over the board.
 constexpr float kHudY = 492.0f;
+constexpr float kRedAnchorX = -205.0f;  // the red-envelope buttons in play, left of the next brick
 
 void PulseBounds(TextTweener* tweener, float min, float max, float step) {
   tweener->m_MinValue = min;
@@ -209,7 +210,9 @@ void BuildShooterScene() {
   // The panels draw above the board.
   GameManager::SceneRefs refs;
   refs.BrickTemplate = BuildBrickTemplate();
-  refs.RedAnchor = MakeRect(content, "RedAnchor", {-250, 410, 0}, {0, 0});
+  // The red-envelope buttons in play: left of the next brick, below the end line, clear of the
+  // HUD, of level mode's mission bar and of the screen's edge.
+  refs.RedAnchor = MakeRect(content, "RedAnchor", {kRedAnchorX, Next::kPreviewY, 0}, {0, 0});
   engine::GameObject* panels = MakeRect(canvas, "Panels", {0, 0, 0}, kCanvasSize);
   BuildShooterPanels(panels, *ui, texts, refs);
   ui->m_textList.assign(texts.texts.begin(), texts.texts.end());

@@ -96,6 +96,8 @@ engine::Button* MakeSpriteButton(engine::GameObject* parent, const std::string& 
   if (!label.empty()) {
     engine::Text* text = Bold(MakeText(obj, "Text", label, static_cast<int>(size.y * 0.4f), engine::Color::white(),
                                        {0, 4, 0}, {size.x - 36.0f, size.y - 16.0f}));
+    // One line, shrunk to the button's width: a wrapped label runs over the button's edges.
+    text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     text->resizeTextForBestFit = true;
     text->resizeTextMinSize = 14;
     text->resizeTextMaxSize = static_cast<int>(size.y * 0.4f);

@@ -11,6 +11,7 @@
 #include "flow/game_manager.h"
 #include "i18n/localization.h"
 #include "player/game_data_manager.h"
+#include "reward/red_envelope_manager.h"
 #include "skins/config_manager_by_new_game.h"
 
 namespace {
@@ -19,8 +20,10 @@ constexpr engine::Vec3 kHiddenBelow{0.0f, -1000.0f, 0.0f};  // where the store o
 constexpr float kClosedBelow = -568.0f;                      // ... and how far it slides out
 constexpr float kHitSeconds = 0.4f;                          // the hint pops in and out in this
 constexpr float kHitHold = 1.0f;                             // ... and stays this long
-constexpr int kStoreColumns = 2;                             // entries per row
-constexpr float kEntryWidth = 270.0f, kEntryHeight = 232.0f, kFirstRowY = 318.0f;
+constexpr int kStoreColumns = 3;                             // entries per row
+// Entry pitch and the first row's centre: seven skins in three rows below the title.
+constexpr float kEntryWidth = 190.0f, kEntryHeight = 300.0f, kFirstRowY = 270.0f;
+constexpr const char* kSkinNamePrefix = "SKIN_";             // label of a skin's name
 
 void SetActive(engine::GameObject* obj, bool active) {
   if (obj && obj->activeSelf() != active) obj->SetActive(active);
@@ -44,6 +47,8 @@ void Skin::Init(const std::shared_ptr<engine::Sprite>& image, const std::shared_
   if (!m_Price)
     if (engine::GameObject* obj = root->Find("Unlock/Text")) m_Price = obj->GetComponent<engine::Text>();
   if (!m_Red) m_Red = root->Find("Unlock/Red");
+  if (!m_Name)
+    if (engine::GameObject* obj = root->Find("Name")) m_Name = obj->GetComponent<engine::Text>();
 
   if (m_Image && image) m_Image->SetSprite(image);
   m_SkinPrice = skinPrice;
@@ -54,6 +59,12 @@ void Skin::Init(const std::shared_ptr<engine::Sprite>& image, const std::shared_
       if (auto* buy = m_Unlock->GetComponent<engine::Image>()) buy->SetSprite(useBtnIcon);
   }
   if (m_Price) m_Price->SetText(std::to_string(skinPrice));
+  if (m_Name) {
+    const std::string typeName(SkinTypeName(type));
+    const std::string key = kSkinNamePrefix + typeName;
+    const std::string name = Localization::Instance()->GetLable(key);
+    m_Name->SetText(name == key ? typeName : name);
+  }
   SkinState(unlock);
   if (m_UseText) m_UseText->SetColor(tool::HexcolorTofloat(hexcolor));
 
@@ -93,6 +104,7 @@ void Skin::RemapReferences(const engine::CloneMap& map) {
   m_Price = map.Map(m_Price);
   m_Red = map(m_Red);
   m_UseText = map.Map(m_UseText);
+  m_Name = map.Map(m_Name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -120,7 +132,7 @@ void StorePanel::Init() {
     if (!entry) continue;
     entry->transform.localScale = engine::Vec3::one();
     const int column = index % kStoreColumns, row = index / kStoreColumns;
-    entry->transform.localPosition = {(static_cast<float>(column) - 0.5f) * kEntryWidth,
+    entry->transform.localPosition = {(static_cast<float>(column) - (kStoreColumns - 1) / 2.0f) * kEntryWidth,
                                       kFirstRowY - kEntryHeight * static_cast<float>(row), 0.0f};
     ++index;
     Skin* skin = entry->GetComponent<Skin>();
@@ -133,6 +145,7 @@ void StorePanel::Init() {
 
 void StorePanel::Open(CallBack callBack, float dealy) {
   if (m_SkinRoot) m_SkinRoot->transform.localPosition.y = 0.0f;
+  if (tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance) red->Hide();
   if (!m_ShowList.empty()) {
     m_ShowList.front().m_StartValue = engine::Vec3::zero();
     m_ShowList.front().m_EndValue = kHiddenBelow;
@@ -147,6 +160,7 @@ void StorePanel::Close(CallBack callBack, float dealy) {
     m_ShowList.front().m_EndValue = {0.0f, kClosedBelow - scrolled, 0.0f};
   }
   GameShow::Close(std::move(callBack), dealy);
+  if (tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance) red->Show();
 }
 
 void StorePanel::Refresh() {

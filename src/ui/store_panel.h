@@ -4,12 +4,16 @@
 // Skin (component of each entry, made from GameManager::SkinTemplate)
 //   Init(image, useBtnIcon, type, skinPrice, hexcolor, unlock)
 //   SkinState(unlock)     use button when owned, buy button otherwise; the badge when affordable
+//   Init also names the entry: its "Name" text shows the label "SKIN_<type name>" (the type
+//   name itself when the label sheet lacks it)
 //   UseSkin()             GameManager::UseSkin(m_Type)
 //   UnlockSkin()          GameManager::UnlockSkin(m_Type, m_SkinPrice)
 // StorePanel (a GameShow)
 //   Init()                base Init; out-back / in-back easing; m_Hit hidden; one entry per skin
-//   Open(cb, dealy)       the list back at its top; the first move item slides in from below
-//   Close(cb, dealy)      the first move item slides out below however far the list scrolled
+//   Open(cb, dealy)       the list back at its top; the first move item slides in from below; the
+//                         red-envelope widget hides while the store covers the screen
+//   Close(cb, dealy)      the first move item slides out below however far the list scrolled; the
+//                         widget shows again
 //   Refresh()             every entry's SkinState; the coins
 //   ShowHit()             the not-enough-coins hint (ignored while it plays)
 #pragma once
@@ -38,6 +42,7 @@ class Skin : public engine::Behaviour<Skin> {
   SkinType m_Type = SkinType::DAY;
   engine::GameObject* m_Red = nullptr;    // affordable badge
   engine::Text* m_UseText = nullptr;      // use button's text
+  engine::Text* m_Name = nullptr;         // the skin's name
   int m_SkinPrice = 0;
 
   SkinType Type() const { return m_Type; }

@@ -107,4 +107,17 @@ TEST(HeadlessRun, ScriptedClicksTweensAndScreenshotsThroughWholeFrames) {
   EXPECT_EQ(last.At(buttonScreen), kRed);
 }
 
+// --seconds counts the unscaled clock, as the input script does: a run held at time scale 0
+// (a full-screen ad waiting to be closed) still ends.
+TEST(HeadlessRun, ARunOfSomeSecondsEndsWhileTheGameIsPaused) {
+  testing_support::HeadlessGame game;
+  engine::Application::SetTargetFrameRate(30);
+  engine::Time::SetTimeScale(0.0f);
+  game.engine().RunHeadless(0, 0.5);
+  EXPECT_GE(game.runtime().unscaledTime, 0.5 - 1e-6);
+  EXPECT_LT(game.runtime().unscaledTime, 0.6);
+  EXPECT_EQ(game.runtime().time, 0.0);
+  engine::Time::SetTimeScale(1.0f);
+}
+
 }  // namespace

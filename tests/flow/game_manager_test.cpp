@@ -129,7 +129,9 @@ TEST_F(FlowTest, TheBrickTemplateFallsBackToADefault) {
 #include "config/config_manager.h"
 #include "config/game_config.h"
 #include "engine/store/player_prefs.h"
+#include "core/scene_paths.h"
 #include "support/log_recorder.h"
+#include "support/recording_tracker.h"
 #include "tracking/data_tracking_manager.h"
 
 namespace {
@@ -167,6 +169,44 @@ TEST_F(FlowEdges, ModeButtonsFollowTheConfiguration) {
   config->showGame = {0, 1};
   flow_->ChooseGame(1);
   EXPECT_EQ(flow_->ContinueCountText->text(), "2");
+}
+
+// Whichever branch runs (a mode the configuration does not offer, one it offers, a number that
+// is no mode), "ChooseGame" with the number is the last event the call sends.
+TEST_F(FlowEdges, ChooseGameTracksTheChoiceLastInEveryBranch) {
+  auto tracker = std::make_shared<testing_support::RecordingTracker>();
+  TovarGames::Tracking::DataTrackingManager::Instance()->RegisterTracker(tracker);
+  auto config = std::make_shared<NewLogic::Config::GameConfig>();
+  ChosenConfig() = config;
+  GameDataManager::Instance()->m_Course = true;
+  bool classicBuilt = false;
+  engine::SceneManager::Register(kClassicScenePath, [&classicBuilt] { classicBuilt = true; });
+  struct Case {
+    int num;
+    std::vector<int> showGame;
+    bool shooterStarts;
+    bool classicLoads;
+  };
+  const Case cases[] = {
+      {1, {1, 0}, false, false}, {0, {0, 1}, false, false}, {0, {2, 1}, false, false},
+      {3, {1, 1}, false, false}, {1, {0, 1}, true, false},  {0, {1, 0}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.num) + " with showGame " + std::to_string(c.showGame[0]) + "," +
+                 std::to_string(c.showGame[1]));
+    ui_->OpenHomePanel(nullptr, 0.0f);
+    game_.Frames(2);
+    config->showGame = c.showGame;
+    tracker->Clear();
+    flow_->ChooseGame(c.num);
+    ASSERT_FALSE(tracker->events.empty());
+    EXPECT_EQ(tracker->events.back().name, "ChooseGame");
+    EXPECT_EQ(tracker->events.back().parameters, (std::map<std::string, std::string>{{"game", std::to_string(c.num)}}));
+    EXPECT_EQ(tracker->Named("ChooseGame").size(), 1u);
+    game_.Frames(2);
+    EXPECT_EQ(ui_->m_Home->UIState(), !c.shooterStarts);
+    EXPECT_EQ(classicBuilt, c.classicLoads);
+  }
 }
 
 TEST_F(FlowEdges, AContinueIsGrantedOncePerOffer) {

@@ -196,6 +196,8 @@ TEST_F(GameConfigManagerTest, AutoEnterGoesStraightToTheClassicModeAndLeavesTheC
     std::vector<int> showGame;
     bool classicLoaded;
   };
+  // Without the classic mode on offer nothing is entered, and the cover does not lock the
+  // player out.
   for (const Case& c : {Case{{1, 1}, true}, Case{{0, 1}, false}}) {
     SCOPED_TRACE(json(c.showGame).dump());
     TearDown();
@@ -216,7 +218,7 @@ TEST_F(GameConfigManagerTest, AutoEnterGoesStraightToTheClassicModeAndLeavesTheC
     // The cover and the applied features survive the scene change; the classic scene hides
     // the cover when it starts.
     ASSERT_NE(manager_, nullptr);
-    EXPECT_TRUE(cover_->activeSelf());
+    EXPECT_EQ(cover_->activeSelf(), c.classicLoaded);
     EXPECT_TRUE(envelopes_->isInit);
     manager_->onEnterReal2048();
     EXPECT_FALSE(cover_->activeSelf());

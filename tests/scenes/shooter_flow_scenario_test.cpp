@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "config/config_test_env.h"
 #include "engine/composite/engine.h"
 #include "engine/input/input.h"
 #include "engine/store/player_prefs.h"
@@ -27,77 +26,17 @@
 #include "shooter/game_level_manger.h"
 #include "shooter/game_play_manager.h"
 #include "shooter/next.h"
+#include "shooter_scene_env.h"
 #include "skins/config_manager_by_new_game.h"
-#include "support/engine_fixture.h"
 #include "ui/game_panels.h"
 #include "ui/game_ui_manager.h"
 #include "ui/level_panel.h"
 #include "ui/store_panel.h"
 
+namespace shooter_test {
 namespace {
 
-using State = GamePlayManager::GameState;
-
-class ShooterFlow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    config_test::ResetConfigState();
-    // The packaged configuration; the server address answers nothing.
-    nlohmann::json app = nlohmann::json::parse(config_test::ReadFile(config_test::PackagedAssets() / "Configs" / "AppConfig.json"));
-    for (auto& entry : app["localizedConfigs"]) entry["configURL"] = "http://127.0.0.1:9/config?version={0}&time={1}";
-    assets_.WriteAppConfig(app.dump(2));
-    // No ad fills here (and no runtime switch is asked): every ad point takes its no-video path.
-    nlohmann::json gameConfig = nlohmann::json::parse(
-        config_test::ReadFile(config_test::PackagedAssets() / "Configs" / "GameConfig" / "GameConfig.json"));
-    for (auto& entry : gameConfig["configs"])
-      for (auto& ad : entry["adConfigs"]) {
-        ad["desktopNetwork"]["fillRate"] = 0.0;
-        ad["desktopNetwork"]["switchUrl"] = "";
-      }
-    assets_.WriteGameConfig(gameConfig.dump(2));
-    game_.emplace();
-  }
-  void TearDown() override {
-    game_.reset();
-    config_test::ResetConfigState();
-  }
-
-  testing_support::HeadlessGame& game() { return *game_; }
-
-  // Frames until done() holds, at most seconds of game time.
-  bool RunUntil(const std::function<bool()>& done, float seconds = 10.0f) {
-    for (int i = 0; i < static_cast<int>(seconds * 30.0f) && !done(); ++i) game().Frames(1);
-    return done();
-  }
-
-  // A tap at the centre of a button's rectangle, as a player's finger gives it.
-  void Tap(const engine::GameObject* target) {
-    ASSERT_NE(target, nullptr);
-    auto* graphic = target->GetComponent<engine::Graphic>();
-    ASSERT_NE(graphic, nullptr);
-    engine::Canvas* canvas = graphic->canvas();
-    const auto corners = engine::UI::RectCorners(target->transform, *canvas);
-    const engine::Vec2 px =
-        engine::UI::CanvasToScreen(*canvas, {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
-    const float vx = px.x / static_cast<float>(engine::Screen::width());
-    const float vy = px.y / static_cast<float>(engine::Screen::height());
-    std::ostringstream script;
-    script << "0.0 down " << vx << " " << vy << "\n0.1 up " << vx << " " << vy << "\n";
-    game().Play(script.str());
-    game().Seconds(0.2f);
-  }
-  void Key(const char* name) {
-    game().Play(std::string("0.0 key ") + name + "\n");
-    game().Frames(2);
-  }
-  static bool Shown(const GameShow* panel) { return panel && panel->UIState() && !panel->Tweener(); }
-  static GameUIManager* Ui() { return GameUIManager::Instance(); }
-  static GamePlayManager* Board() { return GamePlayManager::Instance(); }
-  static GameDataManager* Data() { return GameDataManager::Instance(); }
-
-  config_test::TestAssets assets_;
-  std::optional<testing_support::HeadlessGame> game_;
-};
+class ShooterFlow : public ShooterScene {};
 
 TEST_F(ShooterFlow, FromTheFirstLaunchThroughAGameTheStoreAndALevel) {
   scenes::RegisterAll();
@@ -246,4 +185,31 @@ TEST_F(ShooterFlow, AnApplicationPauseInPlaySavesTheBoardAndLosingTheFocusPauses
   ASSERT_TRUE(RunUntil([] { return Board()->State() != State::Pause; }));
 }
 
+// The shooter scene started on its own, before any configuration: under the loading cover no
+// key starts or pauses a game (Escape alone would quit, as on the loader); once the
+// configuration lifts the cover, Enter plays.
+TEST_F(ShooterFlow, KeysDoNothingUnderTheLoadingCoverOfADirectStart) {
+  // No packaged configuration yet and no server: the cover stays up.
+  assets_.RemoveGameConfig();
+  scenes::RegisterAll();
+  scenes::Start(scenes::kShooterScene);
+  engine::GameObject* cover = NewLogic::Config::GameConfigManager::Instance()->mask.get();
+  ASSERT_NE(cover, nullptr);
+  ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Home); }));
+  for (const char* key : {"return", "space", "p", "tab", "return", "a", "f11"}) Key(key);
+  game().Seconds(1.0f);
+  EXPECT_TRUE(cover->activeSelf());
+  EXPECT_TRUE(Shown(Ui()->m_Home));
+  EXPECT_EQ(Board()->State(), State::None);
+  EXPECT_FALSE(Ui()->m_Pause->UIState());
+  EXPECT_FALSE(game().runtime().quitRequested());
+
+  // The packaged configuration comes back: the next attempt lifts the cover.
+  assets_.WriteGameConfig(config_test::ReadFile(config_test::PackagedAssets() / "Configs" / "GameConfig" / "GameConfig.json"));
+  ASSERT_TRUE(RunUntil([&] { return !cover->activeSelf(); }, 15.0f));
+  Key("return");
+  EXPECT_TRUE(RunUntil([] { return Board()->State() == State::CourseHandle; }));
+}
+
 }  // namespace
+}  // namespace shooter_test

@@ -46,8 +46,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Game time a killed run may play for (it is killed long before).
+// Game time of the scripted play.
 constexpr int kPlaySeconds = 3600;
+// Game time a killed run may take (it is killed long before): a week, since frames under a
+// full-screen ad nobody closes cost almost nothing, and an hour of them passes in a second.
+constexpr int kRunSeconds = 7 * 24 * 3600;
 // Real time a trial waits for a kill inside a commit before killing it anyway.
 constexpr auto kCommitKillWait = std::chrono::seconds(20);
 // The kill inside a commit comes before a sync or a page write drawn from 1 to these.
@@ -216,7 +219,7 @@ int main(int argc, char** argv) {
       where = " " + std::to_string(at);
     }
     const std::set<std::string> asideBefore = AsideFiles(data);
-    testing_support::ChildProcess game({KESTREL_APP_PATH, "--headless", "--seconds", std::to_string(kPlaySeconds),
+    testing_support::ChildProcess game({KESTREL_APP_PATH, "--headless", "--seconds", std::to_string(kRunSeconds),
                                         "--script", script.string(), "--data-dir", data.string()},
                                        work / "killed-run.txt", env);
     if (!game.ok()) {

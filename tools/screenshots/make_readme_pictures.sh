@@ -30,9 +30,10 @@ run home 3 "0.6 key return" "2.6 screenshot $out/home.png"
 $seed "$work/play" "${board[@]}"
 run play 4.5 "0.6 key return" "2.0 key return" "3.2 key d" "3.3 key space" "4.1 screenshot $out/play.png"
 
-# The board overflows at once: the continue offer runs out, then the game over.
+# The board overflows at once: the continue offer runs out, then the game over with its
+# interstitial (the desktop network fills it in this seeded run), closed by Escape.
 $seed "$work/over" "${board[@]}" DOWNVALUE=80.0
-run over 12 "0.6 key return" "2.0 key return" "3.0 key space" "11.5 screenshot $out/game_over.png"
+run over 15 "0.6 key return" "2.0 key return" "3.0 key space" "13.4 key escape" "14.6 screenshot $out/game_over.png"
 
 # The store from the home screen (its Skins button).
 $seed "$work/store" "${board[@]}"
