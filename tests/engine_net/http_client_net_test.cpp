@@ -57,11 +57,15 @@ class HttpClientNetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& http = server_.http();
-    http.Get("/echo", Echo);
-    http.Post("/echo", Echo);
-    http.Put("/echo", Echo);
-    http.Patch("/echo", Echo);
-    http.Delete("/echo", Echo);
+    const auto echo = [this](const httplib::Request& req, httplib::Response& res) {
+      ++echoes_;
+      Echo(req, res);
+    };
+    http.Get("/echo", echo);
+    http.Post("/echo", echo);
+    http.Put("/echo", echo);
+    http.Patch("/echo", echo);
+    http.Delete("/echo", echo);
     http.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.status = std::stoi(req.matches[1]);
       res.set_content("status " + std::string(req.matches[1]), "text/plain");
@@ -111,8 +115,11 @@ class HttpClientNetTest : public ::testing::Test {
   }
 
   testsupport::LocalServer server_;
+  // Counted by the server's logger, which runs after the answer went out: a request the client
+  // has seen answered may not be counted yet. Only for "nothing reached the server at all".
   std::atomic<int> requests_{0};
-  // Counted in the handler, so before the client sees the answer.
+  // Counted in the handlers, so before the client sees the answer.
+  std::atomic<int> echoes_{0};
   std::atomic<int> loops_{0};
   std::atomic<std::size_t> chunkBytesSent_{0};
   std::atomic<int> slowHeld_{0};
@@ -306,14 +313,16 @@ TEST_F(HttpClientNetTest, CancelAllEndsTransfersInFlightAndRefusesNewOnesUntilRe
   silent.timeoutSeconds = 30;
   std::vector<HttpResponse> responses(3);
   std::vector<std::thread> threads;
-  const auto start = std::chrono::steady_clock::now();
   for (auto& response : responses) threads.emplace_back([&response, &silent] { response = SendSync(silent); });
-  // Wait until the server holds all three.
-  for (int i = 0; i < 200 && slowHeld_.load() < 3; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Wait, by real time, until the server holds all three.
+  const auto heldBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (slowHeld_.load() < 3 && std::chrono::steady_clock::now() < heldBy)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(slowHeld_.load(), 3) << "the transfers never reached the server";
+  const auto cancelledAt = std::chrono::steady_clock::now();
   engine::HttpClient::CancelAll();
   for (auto& thread : threads) thread.join();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const auto elapsed = std::chrono::steady_clock::now() - cancelledAt;
   for (const HttpResponse& response : responses) {
     EXPECT_FALSE(response.ok);
     EXPECT_EQ(response.error, "cancelled: the application is quitting");
@@ -321,12 +330,11 @@ TEST_F(HttpClientNetTest, CancelAllEndsTransfersInFlightAndRefusesNewOnesUntilRe
   // The server holds /slow for 5 s: the transfers did not wait for it.
   EXPECT_LT(elapsed, std::chrono::seconds(3));
 
-  const int before = requests_.load();
   HttpResponse refused = SendSync(Request("GET", "/echo"));
   EXPECT_EQ(refused.error, "cancelled: the application is quitting");
   engine::HttpClient::Resume();
   EXPECT_TRUE(SendSync(Request("GET", "/echo")).ok);
-  EXPECT_EQ(requests_.load(), before + 1) << "the refused request never reached the server";
+  EXPECT_EQ(echoes_.load(), 1) << "the refused request never reached the server";
 }
 
 }  // namespace
