@@ -35,6 +35,8 @@ using TovarGames::Config::ThirdPartyConfigLoader;
 using Loader = ConfigManager<GameConfig>;
 
 constexpr double kFrame = 1.0 / 60.0;
+// How the server logs a request for the configuration.
+constexpr const char* kConfigRequestLine = "[config] GET /config";
 
 struct Event {
   std::string kind;  // "first", "remote", "failed"
@@ -107,7 +109,7 @@ class ConfigLoaderTest : public ::testing::Test {
   std::vector<std::string> ConfigRequests() const {
     std::vector<std::string> lines;
     for (const std::string& line : server_->Lines())
-      if (line.rfind("[config] GET /config", 0) == 0) lines.push_back(line);
+      if (line.rfind(kConfigRequestLine, 0) == 0) lines.push_back(line);
     return lines;
   }
   // Game time from each failed attempt to the start of the next one, for attempts after the
@@ -329,7 +331,8 @@ TEST_F(ConfigLoaderTest, AnUnparsablePackagedFileKeepsTryingTheServer) {
   ASSERT_TRUE(RunUntil(Has("failed", 2)));
   EXPECT_EQ(Count("first"), 0);
   EXPECT_EQ(Loader::Instance()->config, nullptr);
-  EXPECT_GE(ConfigRequests().size(), 2u);
+  // The failure event can come before the server's line for that request has been read.
+  EXPECT_TRUE(server_->WaitForLines(kConfigRequestLine, 2, std::chrono::seconds(5)));
 }
 
 TEST_F(ConfigLoaderTest, WithoutARemoteSubscriberThePackagedEntryIsPublishedAtOnce) {
@@ -342,7 +345,7 @@ TEST_F(ConfigLoaderTest, WithoutARemoteSubscriberThePackagedEntryIsPublishedAtOn
   EXPECT_EQ(events_[0].config->continueCount, ExpectedContinueCount(*events_[0].config, 3, 4));
   RunSeconds(3.0);
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"first"}));
-  ASSERT_TRUE(server_->WaitForLine("[config] GET /config", std::chrono::seconds(5)));
+  ASSERT_TRUE(server_->WaitForLine(kConfigRequestLine, std::chrono::seconds(5)));
   EXPECT_EQ(ConfigRequests().size(), 1u);
 }
 

@@ -102,11 +102,12 @@ std::vector<std::string> DevServer::Lines() const {
   return lines_;
 }
 
-bool DevServer::WaitForLine(const std::string& text, std::chrono::milliseconds timeout) {
+bool DevServer::WaitForLines(const std::string& text, std::size_t count, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    const auto found = std::count_if(lines_.begin(), lines_.end(),
+                                     [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return static_cast<std::size_t>(found) >= count;
   });
 }
 
