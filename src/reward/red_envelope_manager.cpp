@@ -354,7 +354,13 @@ void RedEnvelopeManager::ReceiveLookAD(GCBase& gcBase) {
   isHaveRedCash = reply.hasRedPacket;
   if (isHaveRedCash) {
     if (!config.isADSuccessCountTime) currRedPacketInterval = config.getRedPacketSuccessInterval;
-    ShowWaitOpen();
+    // A late answer (two offers asked in quick succession) never covers a screen the player has
+    // open: the envelope stays pending and the next check offers it.
+    if (MaskActiveself()) {
+      engine::Log::Info("RedEnvelopeManager: an envelope screen is open; the offered envelope waits for the next check");
+    } else {
+      ShowWaitOpen();
+    }
   } else {
     currRedPacketInterval = config.getRedPacketFailInterval;
   }

@@ -33,6 +33,8 @@
 //
 // Replies (registered by kind right after each send; one handler per kind)
 //   LoginHandle, ReceiveLookAD, ReceiveGCCash, ReceiveCashTrigger, ReceiveCashRecord
+//   An offer granted while an envelope screen is open (a late answer) shows nothing: the
+//   envelope stays pending for the next CheckRedPacket.
 //   A reply text containing "TIPS" is shown as a tip from its sixth character on (at most
 //   kMaxTipCharacters) and runs no handler. Decoding and handler errors log
 //   "捕获到消息错误,类型为:" + kind and the reason (shortened). A cash-out answered by a tip or by

@@ -126,6 +126,25 @@ TEST_F(EnvelopeRules, OfferIntervalsFollowTheRepliesAndTheBalance) {
   }
 }
 
+TEST_F(EnvelopeRules, AnOfferAnsweredWhileAnEnvelopeIsOpenWaitsForTheNextCheck) {
+  Start({{"getRedPacketWaitInterval", 1}});
+  SetBalance(3.0f);
+  Reply(&tovar::RedEnvelopeManager::ReceiveGCCash, Make<GCCash>({{"sumCash", 3.5}}));
+  world().game().Frames(5);
+  ASSERT_TRUE(manager_->haveOpen->activeSelf());
+  Reply(&tovar::RedEnvelopeManager::ReceiveLookAD, Make<GCLookAd>({{"hasRedPacket", true}}));
+  EXPECT_TRUE(manager_->haveOpen->activeSelf());
+  EXPECT_FALSE(manager_->waitOpen->activeSelf());
+  EXPECT_EQ(listener_.shown, 0);
+  EXPECT_TRUE(manager_->isHaveRedCash);
+
+  CloseScreens();
+  world().game().Seconds(1.5f);
+  manager_->CheckRedPacket(nullptr, nullptr);
+  EXPECT_TRUE(manager_->waitOpen->activeSelf());
+  EXPECT_EQ(listener_.shown, 1);
+}
+
 TEST_F(EnvelopeRules, TheIntervalRestartsAtTheRequestOrAtTheOpenedEnvelope) {
   for (bool countFromOpen : {false, true}) {
     SCOPED_TRACE(countFromOpen ? "from the opened envelope" : "from the request");
