@@ -160,7 +160,7 @@ unset DISPLAY
 
 # ---- Google Benchmark programs: medians of 5 repetitions
 echo
-for b in merge_bench frame_loop_bench shooter_frame_bench; do
+for b in merge_bench frame_loop_bench shooter_frame_bench shooter_effects_bench particles_bench; do
   [ -x "$build/bench/$b" ] || continue
   echo "== $b"
   "$build/bench/$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |

@@ -42,7 +42,10 @@ void StoreFullBoard() {
   engine::PlayerPrefs::SetInt("COURSE", 1);
 }
 
-void ShooterFrame(benchmark::State& state, bool effects) {
+// What the frames start: nothing (a still board), bursts, floating scores, or both.
+enum Effects { kNone = 0, kBursts = 1, kScores = 2, kBoth = kBursts | kScores };
+
+void ShooterFrame(benchmark::State& state, Effects effects) {
   bench::BenchEngine engine("shooter-effects", kWidth, kHeight, true);
   StoreFullBoard();
   scenes::RegisterAll();
@@ -61,11 +64,11 @@ void ShooterFrame(benchmark::State& state, bool effects) {
   bench::HeapCounter::Reset();
   bench::HeapCounter::Start();
   for (auto _ : state) {
-    if (effects && frame % 5 == 0) {
+    if (effects != kNone && frame % 5 == 0) {
       for (int i = 0; i < 3; ++i) {
         const engine::Vec3 at{GamePlayManager::SlotX((frame / 5 + i) % 5), GamePlayManager::SlotY((frame + i) % kRows), 0};
-        bursts->PlayEffect(at, 2 << ((frame + i) % 12));
-        scores->ShowScore(16 << i, at);
+        if (effects & kBursts) bursts->PlayEffect(at, 2 << ((frame + i) % 12));
+        if (effects & kScores) scores->ShowScore(16 << i, at);
       }
     }
     engine.runtime().Step();
@@ -81,11 +84,16 @@ void ShooterFrame(benchmark::State& state, bool effects) {
   state.counters["bricks"] = 5 * kRows;
 }
 
-void BM_ShooterFrame_Quiet(benchmark::State& state) { ShooterFrame(state, false); }
-void BM_ShooterFrame_Effects(benchmark::State& state) { ShooterFrame(state, true); }
+void BM_ShooterFrame_Quiet(benchmark::State& state) { ShooterFrame(state, kNone); }
+void BM_ShooterFrame_Effects(benchmark::State& state) { ShooterFrame(state, kBoth); }
+// The two halves of Effects apart: where its time goes.
+void BM_ShooterFrame_BurstsOnly(benchmark::State& state) { ShooterFrame(state, kBursts); }
+void BM_ShooterFrame_ScoresOnly(benchmark::State& state) { ShooterFrame(state, kScores); }
 
 BENCHMARK(BM_ShooterFrame_Quiet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ShooterFrame_Effects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ShooterFrame_BurstsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ShooterFrame_ScoresOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -64,12 +64,16 @@ void DesktopAdNetwork::OnFrame() {
   }
   std::unique_lock lock(taskMutex_);
   now_ = runtime_.upcomingTime();
+  // The task thread is woken only for a task that is due (a wake-up every frame costs more
+  // than the frame).
+  const bool due = TaskDue();
   if (alwaysOpen_) {
     lock.unlock();
-    taskWake_.notify_all();
+    if (due) taskWake_.notify_all();
     return;
   }
   // Headless: everything due by this frame's time is done before the frame goes on.
+  if (!due && !running_) return;
   gateOpen_ = true;
   taskWake_.notify_all();
   taskIdle_.wait(lock, [this] { return stopping_ || (!running_ && !TaskDue()); });

@@ -294,9 +294,11 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The base versions do nothing but note that the component has none of its own, so the
+  // frame's passes leave it out from then on (an override must not call them).
+  virtual void Update() { noPasses_ |= kNoUpdate; }
+  virtual void LateUpdate() { noPasses_ |= kNoLateUpdate; }
+  virtual void FixedUpdate() { noPasses_ |= kNoFixedUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -334,6 +336,9 @@ class Component : public std::enable_shared_from_this<Component> {
   std::uint64_t order_ = 0;     // creation order
   Graphic* graphic_ = nullptr;  // set by Graphic's constructors
   std::unique_ptr<RoutineRunner> routines_;
+  // Passes whose callback this component does not override (found at its first call).
+  static constexpr std::uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
+  std::uint8_t noPasses_ = 0;
 };
 
 template <class T>

@@ -92,12 +92,12 @@ void Runtime::Step(float realDelta) {
 
   // 5. update
   RunHooks(Phase::PreUpdate);
-  ForEachLiveComponent([](Component* c) { c->Update(); });
+  ForEachLiveComponent(Component::kNoUpdate, [](Component* c) { c->Update(); });
 
   // 6. frame, time and condition waits, 7. tweens, 8. late update, 9. draw
   ResumeRoutines(static_cast<int>(WaitKind::NextFrame));
   RunHooks(Phase::Tweens);
-  ForEachLiveComponent([](Component* c) { c->LateUpdate(); });
+  ForEachLiveComponent(Component::kNoLateUpdate, [](Component* c) { c->LateUpdate(); });
   RunHooks(Phase::Draw);
 
   // 10. end of frame
@@ -139,7 +139,7 @@ void Runtime::RunFixedSteps() {
     fixedTime += kFixedStep;
     ++steps;
     deltaTime = static_cast<float>(kFixedStep);
-    ForEachLiveComponent([](Component* c) { c->FixedUpdate(); });
+    ForEachLiveComponent(Component::kNoFixedUpdate, [](Component* c) { c->FixedUpdate(); });
     ResumeRoutines(static_cast<int>(WaitKind::FixedStep));
   }
   deltaTime = frameDeltaTime;
@@ -161,12 +161,12 @@ void Runtime::RunPendingStarts() {
 }
 
 template <class F>
-void Runtime::ForEachLiveComponent(F&& fn) {
+void Runtime::ForEachLiveComponent(std::uint8_t pass, F&& fn) {
   BusyScope busy(*this);
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_ || c->owner_->destroyed_) continue;
+    if (!c || (c->noPasses_ & pass) != 0 || !c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_ || c->owner_->destroyed_) continue;
     if (!c->owner_->activeInHierarchy()) continue;
     GuardedCall([&] { fn(c); });
   }

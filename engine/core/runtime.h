@@ -144,7 +144,7 @@ class Runtime {
   void RunFixedSteps();
   void RunPendingStarts();
   template <class F>
-  void ForEachLiveComponent(F&& fn);
+  void ForEachLiveComponent(std::uint8_t pass, F&& fn);  // pass: the Component::kNo... bit that leaves one out
   // Every awoken component on an active object (enabled or not): application notices.
   template <class F>
   void ForEachAwakeComponent(F&& fn);

@@ -188,27 +188,37 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
   return kept ? size * count : 0;
 }
 
-// Runs the transfer in a multi handle of its own, registered so CancelAll can wake it.
+// How long a thread's multi handle keeps the certificate store it loaded (curl's default).
+constexpr long kCaCacheSeconds = 24L * 3600;
+
+// One multi handle per thread, kept for the thread's life: curl caches the loaded certificate
+// store (and open connections) in it, so a retried HTTPS attempt does not parse the CA file again.
+CURLM* ThreadMulti() {
+  thread_local std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
+  return multi.get();
+}
+
+// Runs the transfer in the thread's multi handle, registered so CancelAll can wake it.
 CURLcode Perform(CURL* curl, bool& cancelled) {
-  std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
-  if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLM* multi = ThreadMulti();
+  if (!multi || curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
   Transfers& transfers = InFlight();
   {
     std::lock_guard lock(transfers.mutex);
     cancelled = transfers.cancelled;
-    if (!cancelled) transfers.active.insert(multi.get());
+    if (!cancelled) transfers.active.insert(multi);
   }
   CURLcode result = CURLE_OK;
   while (!cancelled) {
     int running = 0;
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
     if (running == 0) {
       int left = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
-        if (message->msg == CURLMSG_DONE) result = message->data.result;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) result = message->data.result;
       break;
     }
     {
@@ -216,16 +226,16 @@ CURLcode Perform(CURL* curl, bool& cancelled) {
       cancelled = transfers.cancelled;
     }
     // A CancelAll from now on wakes this wait.
-    if (!cancelled && curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr) != CURLM_OK) {
+    if (!cancelled && curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
   }
   {
     std::lock_guard lock(transfers.mutex);
-    transfers.active.erase(multi.get());
+    transfers.active.erase(multi);
   }
-  curl_multi_remove_handle(multi.get(), curl);
+  curl_multi_remove_handle(multi, curl);
   return result;
 }
 
@@ -271,12 +281,13 @@ HttpResponse SendSync(const HttpRequest& request) {
 
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  // The file replaces the system's store instead of adding to it. The system's store is its
+  // bundle file alone (it holds every certificate of the hashed folder): curl caches a store
+  // only when it comes from one file.
   std::string caBundle = CaBundle();
-  if (!caBundle.empty()) {
-    // The file replaces the system's store instead of adding to it.
-    curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.c_str());
-    curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<char*>(nullptr));
-  }
+  if (!caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.c_str());
+  curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+  curl_easy_setopt(curl, CURLOPT_CA_CACHE_TIMEOUT, kCaCacheSeconds);
 
   const std::string& method = request.method;
   if (method == "GET" && request.body.empty()) {

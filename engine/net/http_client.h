@@ -32,6 +32,11 @@
 // than N bytes"), cut off as soon as the declared length or the bytes received pass the limit,
 // so it never sits in memory whole; each use sets the limit that fits its replies. Reply headers
 // are bounded by kHttpMaxHeaderBytes the same way.
+// Trust and reuse: each thread keeps one curl multi handle for its life, which caches the
+// certificate store it loaded (for 24 hours, anew when the CA file set changes) and keeps open
+// connections for the next request to the same server. The system's store is its bundle file
+// (/etc/ssl/certs/ca-certificates.crt on Debian), not the hashed folder, so the trace says
+// "CApath: none" either way; a request whose store came from the cache traces no CAfile line.
 // Cancelling: transfers wait on their sockets in curl's multi interface, and CancelAll wakes
 // them (curl_multi_wakeup), so a transfer in flight ends within a few milliseconds; its done
 // callback still runs, with ok == false and error "cancelled: the application is quitting".

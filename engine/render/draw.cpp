@@ -343,7 +343,15 @@ const Renderer::Impl::TextState& Renderer::Impl::TextStateFor(Text& text, Canvas
   in.truncateHeight = text.verticalOverflow == VerticalWrapMode::Truncate ? rectH : -1.0f;
   in.column = static_cast<int>(text.alignment) % 3;
   in.bakedColor = 0;
-  if (in.rich && in.text.find("<color") != std::string::npos) {
+  in.outlineColor = 0;
+  in.outlinePixels = 0;
+  const bool outlined = text.outlineWidth > 0.0f && ToSdl(text.outlineColor).a > 0;
+  if (outlined) {
+    const SDL_Color o = ToSdl(text.outlineColor);
+    in.outlineColor = std::uint32_t{o.a} << 24 | std::uint32_t{o.r} << 16 | std::uint32_t{o.g} << 8 | o.b;
+    in.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth * s)));
+  }
+  if (outlined || (in.rich && in.text.find("<color") != std::string::npos)) {
     const SDL_Color base = ToSdl(text.color());
     in.bakedColor = 1u << 24 | std::uint32_t{base.r} << 16 | std::uint32_t{base.g} << 8 | base.b;
   }

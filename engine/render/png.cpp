@@ -39,6 +39,8 @@ png_image WriteHeader(const ImageRGBA& image) {
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
+  // zlib's fast settings: screen pictures are written while the game runs.
+  png.flags = PNG_IMAGE_FLAG_FAST;
   return png;
 }
 
@@ -70,13 +72,14 @@ std::vector<std::uint8_t> EncodePNG(const ImageRGBA& image) {
     return out;
   }
   png_image png = WriteHeader(image);
-  png_alloc_size_t size = 0;
-  if (png_image_write_get_memory_size(png, size, 0, image.rgba.data(), 0, nullptr)) {
+  // One pass into a buffer of the largest size the picture can take (asking for the size
+  // first would compress it twice).
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
+  out.resize(size);
+  if (png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
     out.resize(size);
-    if (png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
-      out.resize(size);
-      return out;
-    }
+    out.shrink_to_fit();
+    return out;
   }
   Log::Error(std::string("EncodePNG failed: ") + png.message);
   return {};

@@ -7,6 +7,8 @@
 //   engine::DecodePNG(bytes, size, image)
 //   engine::EncodePNG(image)                  PNG bytes; empty (and an error logged) on failure
 //   engine::WritePNGFile(path, image)         false (and an error logged) on failure
+// Writing uses zlib's fast settings (libpng's PNG_IMAGE_FLAG_FAST): somewhat larger files in a
+// fraction of the time; EncodePNG compresses once, into a buffer of the largest possible size.
 #pragma once
 
 #include <cstddef>

@@ -52,6 +52,29 @@ void Composite(const SDL_Surface* span, SDL_Surface* into, int x0, int y0, std::
   }
 }
 
+// The ink under its outline: copies of it in the outline's colour, shifted by `width` pixels
+// left, right, up and down, then the ink itself; `width` more pixels on every side. Empty when
+// no surface can be made (the ink alone is drawn then).
+SurfacePtr Outline(SDL_Surface* ink, std::uint32_t argb, int width) {
+  SurfacePtr shade(SDL_CreateRGBSurfaceWithFormat(0, ink->w, ink->h, 32, kFramePixelFormat));
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, ink->w + 2 * width, ink->h + 2 * width, 32, kFramePixelFormat));
+  if (!shade || !out) return {};
+  const std::uint32_t rgb = argb & 0xFFFFFFu;
+  for (int y = 0; y < ink->h; ++y) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(ink->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * ink->pitch);
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(shade->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * shade->pitch);
+    for (int x = 0; x < ink->w; ++x) dst[x] = (src[x] & 0xFF000000u) | rgb;
+  }
+  SDL_FillRect(out.get(), nullptr, rgb);
+  const std::uint32_t alpha = argb >> 24;
+  for (const auto& [dx, dy] : {std::pair{0, 1}, std::pair{2, 1}, std::pair{1, 0}, std::pair{1, 2}})
+    Composite(shade.get(), out.get(), dx * width, dy * width, alpha);
+  Composite(ink, out.get(), width, width, 255);
+  return out;
+}
+
 void HashInto(std::size_t& seed, std::size_t v) { seed ^= v + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2); }
 
 }  // namespace
@@ -71,6 +94,7 @@ std::size_t TextInputsHash::operator()(const TextInputs& in) const {
   HashInto(h, std::hash<float>{}(in.fitHeight));
   HashInto(h, std::hash<float>{}(in.truncateHeight));
   HashInto(h, in.bakedColor);
+  HashInto(h, static_cast<std::size_t>(in.outlineColor) << 8 ^ static_cast<std::size_t>(in.outlinePixels));
   return h;
 }
 
@@ -138,7 +162,8 @@ void TextPictures::Make(const TextInputs& in, TextPicture& picture, FontLibrary&
   bool anyColour = false;
   for (std::size_t i = 0; i < shown; ++i)
     for (const LaidSpan& span : lines[i].spans) anyColour = anyColour || span.style.color.r >= 0.0f;
-  picture.baked = anyColour && in.bakedColor != 0;
+  const bool outlined = in.outlinePixels > 0 && (in.outlineColor >> 24) != 0 && in.bakedColor != 0;
+  picture.baked = (anyColour || outlined) && in.bakedColor != 0;
   const SDL_Color base = picture.baked ? SDL_Color{static_cast<Uint8>(in.bakedColor >> 16),
                                                    static_cast<Uint8>(in.bakedColor >> 8),
                                                    static_cast<Uint8>(in.bakedColor), 255}
@@ -186,6 +211,13 @@ void TextPictures::Make(const TextInputs& in, TextPicture& picture, FontLibrary&
     // apart) does not darken the edges.
     SDL_FillRect(into, nullptr, std::uint32_t{base.r} << 16 | std::uint32_t{base.g} << 8 | base.b);
     for (const Placed& p : placed) Composite(p.surface, into, p.x - x0, p.y - y0, p.alpha);
+    if (SurfacePtr framed = outlined ? Outline(into, in.outlineColor, in.outlinePixels) : SurfacePtr{}) {
+      picturePixels = std::move(framed);
+      x0 -= in.outlinePixels;
+      y0 -= in.outlinePixels;
+    }
+  }
+  if (SDL_Surface* into = picturePixels.get()) {
     picture.texture = SDL_CreateTextureFromSurface(renderer_, into);
     if (picture.texture) {
       SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);

@@ -7,7 +7,9 @@
 //
 // Colour: runs without a colour tag are drawn white and take the Text's live colour when drawn
 // (so colour tweens do not rasterise again). A text with colour tags has its colours baked in,
-// its base colour then being part of the key; it is drawn with the live alpha only.
+// its base colour then being part of the key; it is drawn with the live alpha only. So is a
+// text with an outline: the ink shifted by the outline width in the four directions, in the
+// outline's colour, under the ink (what four outline texts drawn under the text would show).
 //
 //   TextPictures pictures(sdlRenderer);
 //   TextPicture& p = pictures.Get(inputs, frame, fonts);   made when missing; a holder sets
@@ -44,7 +46,9 @@ struct TextInputs {
   float fitHeight = 0.0f;
   float truncateHeight = -1.0f; // pixels the lines must fit in; -1: lines overflow
   int column = 0;               // line alignment: 0 left, 1 centre, 2 right
-  std::uint32_t bakedColor = 0; // 0xRRGGBB | 1 << 24 when colour tags may be baked in, else 0
+  std::uint32_t bakedColor = 0; // 0xRRGGBB | 1 << 24 when colour tags or an outline may be baked in, else 0
+  std::uint32_t outlineColor = 0;  // 0xAARRGGBB of the outline (with outlinePixels > 0)
+  int outlinePixels = 0;        // outline width; 0: none
   bool operator==(const TextInputs&) const = default;
 };
 

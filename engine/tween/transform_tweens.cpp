@@ -181,7 +181,7 @@ Tween MakePath(const char* creator, GameObject* obj, OffsetPathTween::Channel ch
     Log::Warning(std::string(creator) + ": no target");
     return {};
   }
-  auto core = std::make_shared<OffsetPathTween>(obj, channel, std::move(points), duration, snapping);
+  auto core = detail::MakeCore<OffsetPathTween>(obj, channel, std::move(points), duration, snapping);
   core->BindTarget(obj);
   return detail::Register(std::move(core), creator);
 }

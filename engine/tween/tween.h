@@ -67,6 +67,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/tween/core_pool.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_core.h"
 
@@ -227,7 +228,7 @@ Tween MakePropertyTween(const char* creator, Target* target, Access access, V en
     Log::Warning(std::string(creator) + ": no target");
     return {};
   }
-  auto core = std::make_shared<PropertyTween<V, Access>>(std::move(access), end, duration, snapping);
+  auto core = MakeCore<PropertyTween<V, Access>>(std::move(access), end, duration, snapping);
   core->BindTarget(target);
   return Register(std::move(core), creator);
 }
@@ -295,7 +296,7 @@ Tween To(Getter getter, Setter setter, End end, float duration) {
   using V = typename detail::TweenValueOf<End>::type;
   static_assert(detail::IsTweenValue<V>, "DOTween::To tweens float, int, Vec2, Vec3 or Color");
   using Access = detail::FunctionAccess<V, Getter, Setter>;
-  auto core = std::make_shared<detail::PropertyTween<V, Access>>(
+  auto core = detail::MakeCore<detail::PropertyTween<V, Access>>(
       Access{std::move(getter), std::move(setter)}, static_cast<V>(end), duration);
   return detail::Register(std::move(core), "DOTween.To");
 }

@@ -89,7 +89,7 @@ Tween Register(std::shared_ptr<TweenCore> core, const char* creator) {
 namespace DOTween {
 
 ::engine::Sequence Sequence() {
-  auto core = std::make_shared<detail::SequenceCore>();
+  auto core = detail::MakeCore<detail::SequenceCore>();
   if (!detail::Register(core, "DOTween.Sequence")) return {};
   return ::engine::Sequence(std::move(core));
 }

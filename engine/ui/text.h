@@ -15,6 +15,12 @@
 //                                 resizeTextMaxSize] whose lines fit the rect in width and height
 //                                 (wrapping as set; <size> tags scale with it); the min size when none
 //                                 fits. Renderer::FontSizeUsed(text) tells the size drawn
+//   outlineColor, outlineWidth    an outline (outlineWidth text units, rounded to whole pixels, at
+//                                 least one) in outlineColor around the glyphs: copies of them
+//                                 shifted left, right, up and down under the text. It is baked into
+//                                 the text's picture with the text's colour, so such a text takes
+//                                 only its alpha live (a colour tween of it draws the picture
+//                                 anew). Off while outlineWidth <= 0 or outlineColor's alpha is 0.
 #pragma once
 
 #include <string>
@@ -49,6 +55,8 @@ class Text : public Behaviour<Text, Graphic> {
   bool resizeTextForBestFit = false;                         // fit the size to the rect
   int resizeTextMinSize = 10;                                // text units, best fit only
   int resizeTextMaxSize = 40;                                // text units, best fit only
+  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};                // of the outline; alpha 0: none
+  float outlineWidth = 0.0f;                                 // text units; <= 0: none
 
   const std::string& text() const { return text_; }
   void SetText(std::string s) { text_ = std::move(s); }

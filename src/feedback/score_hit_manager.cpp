@@ -98,7 +98,7 @@ std::shared_ptr<engine::GameObject> BuildScoreHitTemplate() {
   // Bright gold over a dark outline: readable on every brick colour of every skin.
   constexpr engine::Color kScore{1.0f, 0.93f, 0.55f, 1.0f};
   constexpr engine::Color kOutline{0.12f, 0.08f, 0.18f, 0.9f};
-  constexpr float kOutlineOffset = 2.5f;
+  constexpr float kOutlineWidth = 2.5f;
   auto root = engine::CreateTemplate("ScoreHit");
   root->transform.sizeDelta = {200.0f, 60.0f};
   auto* tweener = root->AddComponent<ScoreTweener>();
@@ -117,10 +117,10 @@ std::shared_ptr<engine::GameObject> BuildScoreHitTemplate() {
     text->SetColor(colour);
     return text;
   };
-  for (const engine::Vec3 at : {engine::Vec3{-kOutlineOffset, 0, 0}, engine::Vec3{kOutlineOffset, 0, 0},
-                                engine::Vec3{0, -kOutlineOffset, 0}, engine::Vec3{0, kOutlineOffset, 0}})
-    tweener->m_Outlines.push_back(makeText("Outline", at, kOutline));
+  // The outline is baked into the score's picture: one copy draws both.
   tweener->m_Score = makeText("Score", {0, 0, 0}, kScore);
+  tweener->m_Score->outlineColor = kOutline;
+  tweener->m_Score->outlineWidth = kOutlineWidth;
   tweener->m_Part = part;
   tweener->m_Offset = {0.0f, 70.0f, 0.0f};
   return root;

@@ -11,8 +11,8 @@
 //                                           (m_Part, else the text's object) moves by m_Offset in
 //                                           m_time and fades out in its last third, then done(copy)
 //                                           runs (no done: the copy is destroyed)
-//   BuildScoreHitTemplate()                 the template: a part with four dark outline texts under
-//                                           the bright score text, so that "+N" reads over any brick
+//   BuildScoreHitTemplate()                 the template: a part with the bright score text in a dark
+//                                           outline (the text's own), so that "+N" reads over any brick
 #pragma once
 
 #include <functional>

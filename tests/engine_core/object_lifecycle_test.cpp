@@ -1,6 +1,7 @@
 // Objects and components through real frames: lifecycle order, destroys, copies, scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,31 @@ class ObjectTest : public ::testing::Test {
 };
 
 using Trace = std::vector<std::string>;
+
+// A subclass with a frame callback its Behaviour base does not have.
+class FixedProbe : public Probe {
+ public:
+  using Probe::Probe;
+  void FixedUpdate() override { Note(label + ".FixedUpdate"); }
+};
+
+TEST_F(ObjectTest, FrameCallbacksOfSubclassesKeepRunningBesideComponentsWithout) {
+  GameObject* go = engine::CreateObject("A");
+  go->AddComponent<Probe>("plain");
+  go->AddComponent<FixedProbe>("fixed");
+  auto count = [](const Trace& trace, const std::string& entry) {
+    return std::count(trace.begin(), trace.end(), entry);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 10; ++i) rt.Step();
+    const Trace trace = Take();
+    EXPECT_GE(count(trace, "fixed.FixedUpdate"), 5);
+    EXPECT_EQ(count(trace, "fixed.Update"), 10);
+    EXPECT_EQ(count(trace, "plain.Update"), 10);
+    EXPECT_EQ(count(trace, "plain.LateUpdate"), 10);
+  }
+}
 
 TEST_F(ObjectTest, LifecycleRunsInOrderThroughFrames) {
   GameObject* go = engine::CreateObject("A");

@@ -92,7 +92,7 @@ TEST_F(HttpsNetTest, MissingCaBundleFails) {
 
 namespace {
 
-// curl's own account of the trust it set up for one request.
+// curl's own account of the trust it set up for one request, on a connection of its own.
 std::vector<std::string> TrustLines(const std::string& url) {
   std::mutex mutex;
   std::vector<std::string> lines;
@@ -102,7 +102,7 @@ std::vector<std::string> TrustLines(const std::string& url) {
       lines.push_back(line);
     }
   });
-  SendSync(HttpRequest{.url = url});
+  SendSync(HttpRequest{.url = url, .headers = {{"Connection", "close"}}});
   engine::HttpClient::SetTrace({});
   return lines;
 }
@@ -111,12 +111,28 @@ TEST_F(HttpsNetTest, ACaBundleReplacesTheSystemRootsInsteadOfAddingToThem) {
   SetCaBundle(certs_.caFile());
   EXPECT_EQ(TrustLines(server_.Url("/hello")),
             (std::vector<std::string>{"CAfile: " + certs_.caFile(), "CApath: none"}));
-  // Without a bundle the system's store is what curl trusts.
+  // Without a bundle the system's store is what curl trusts: its bundle file.
   SetCaBundle("");
   const std::vector<std::string> system = TrustLines(server_.Url("/hello"));
   ASSERT_EQ(system.size(), 2u);
   EXPECT_NE(system[0], "CAfile: " + certs_.caFile());
-  EXPECT_NE(system[1], "CApath: none");
+  EXPECT_NE(system[0], "CAfile: none");
+}
+
+TEST_F(HttpsNetTest, ANewConnectionOfTheSameThreadReusesTheLoadedStore) {
+  SetCaBundle(certs_.caFile());
+  ASSERT_FALSE(TrustLines(server_.Url("/hello")).empty());
+  // The store comes from the thread's cache: no file is read again.
+  EXPECT_TRUE(TrustLines(server_.Url("/hello")).empty());
+  HttpResponse response = SendSync(HttpRequest{.url = server_.Url("/hello")});
+  ASSERT_TRUE(response.ok) << response.error;
+  EXPECT_EQ(response.body, "hello over tls");
+  // Another file is loaded anew.
+  testsupport::TestCertificates other;
+  ASSERT_TRUE(other.ok()) << other.error();
+  SetCaBundle(other.caFile());
+  EXPECT_EQ(TrustLines(server_.Url("/hello")),
+            (std::vector<std::string>{"CAfile: " + other.caFile(), "CApath: none"}));
 }
 
 }  // namespace

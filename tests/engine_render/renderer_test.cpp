@@ -174,6 +174,57 @@ TEST_F(RendererFixture, StaticTextIsNotRasterisedAgain) {
   EXPECT_GT(fx.renderer.stats().textsRasterised, runs);
 }
 
+TEST_F(RendererFixture, AnOutlineIsBakedAroundTheGlyphsAndFadesWithTheText) {
+  engine::GameObject* obj = engine::CreateObject("Text", canvas->gameObject());
+  obj->transform.sizeDelta = {400, 200};
+  auto* text = obj->AddComponent<engine::Text>();
+  text->fontSize = 80;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->SetText("88");
+  const Vec2 min{-200, -100};
+  const Vec2 max{200, 100};
+  // Pixels mostly of one channel: the outline's red, the glyphs' green.
+  auto pure = [&](int channel) {
+    const Vec2 a = engine::UI::CanvasToScreen(*canvas, min);
+    const Vec2 b = engine::UI::CanvasToScreen(*canvas, max);
+    int count = 0;
+    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+        const Pixel p = fx.renderer.ReadPixel(x, y);
+        const int c[3] = {p.r, p.g, p.b};
+        count += c[channel] > 150 && c[(channel + 1) % 3] < 60 && c[(channel + 2) % 3] < 60;
+      }
+    return count;
+  };
+  auto reds = [&] { return pure(0); };
+  fx.Frame();
+  const Ink plain = InkIn(fx, *canvas, min, max);
+  ASSERT_GT(plain.count, 100);
+  EXPECT_EQ(reds(), 0);
+
+  text->outlineColor = Color(1, 0, 0, 1);
+  text->outlineWidth = 6;
+  fx.Frame();
+  const Ink outlined = InkIn(fx, *canvas, min, max);
+  EXPECT_GT(outlined.count, plain.count + 100);  // the outline adds a band around the glyphs
+  EXPECT_GT(reds(), 100);
+  ExpectPixel(outlined.brightest, 255, 255, 255, 4);  // the glyphs stay on top
+  EXPECT_NEAR(outlined.centre.x, plain.centre.x, 1.5f);
+  EXPECT_NEAR(outlined.centre.y, plain.centre.y, 1.5f);
+
+  // A fade tints the baked picture; a new colour bakes it again.
+  const long layouts = fx.renderer.stats().textLayouts;
+  text->SetColor(Color(1, 1, 1, 0.5f));
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.stats().textLayouts, layouts);
+  ExpectPixel(InkIn(fx, *canvas, min, max).brightest, 128, 128, 128, 4);
+  text->SetColor(Color(0, 1, 0, 1));
+  fx.Frame();
+  EXPECT_EQ(fx.renderer.stats().textLayouts, layouts + 1);
+  EXPECT_GT(pure(1), 100);
+  EXPECT_GT(reds(), 100);
+}
+
 TEST_F(RendererFixture, BestFitShrinksLongTextIntoItsRectAndGrowsShortTextToTheMax) {
   // Ink outside a 300 x 100 rect at the origin (a few units of slack for glyph overhang).
   auto inkOutside = [&] {

@@ -241,3 +241,35 @@ TEST(TweenControl, WithoutAManagerCreatorsReturnEmptyHandles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenPool, EndedCoresAreReusedAndAHandleMayOutliveTheManager) {
+  engine::Tween kept;
+  {
+    TweenWorld world;
+    engine::GameObject* obj = engine::CreateObject("pooled");
+    auto wave = [&] {
+      for (int i = 0; i < 10; ++i) {
+        engine::DOLocalMoveX(obj, 10.0f, 0.25f);
+        engine::DOTween::Sequence().AppendInterval(0.25f);
+      }
+      world.Frames(3);  // all done, killed and dropped from the manager
+    };
+    wave();
+    const std::size_t free = engine::detail::CorePoolFreeBlocks();
+    EXPECT_GE(free, 20u);
+    engine::DOLocalMoveX(obj, 20.0f, 1.0f);
+    EXPECT_EQ(engine::detail::CorePoolFreeBlocks(), free - 1);  // the new one took an ended one's block
+    world.Frames(5);
+    wave();
+    EXPECT_EQ(engine::detail::CorePoolFreeBlocks(), free);      // nothing new was allocated
+    EXPECT_FLOAT_EQ(obj->transform.localPosition.x, 10.0f);
+    kept = engine::DOLocalMoveX(obj, 30.0f, 1.0f);
+  }
+  // The manager is gone: the tween was killed with it, its handle still answers.
+  EXPECT_FALSE(kept.IsActive());
+  kept.Kill();
+}
+
+}  // namespace

@@ -209,10 +209,12 @@ TEST_F(FeedbackTest, FloatingScoreRisesAndDisappears) {
   engine::GameObject* copy = root->GetChild(0);
   engine::ObjectRef ref(copy);
   EXPECT_TRUE(copy->activeSelf());
-  // The score and its four outline texts all read "+64"; the part floats up.
+  // One text reads "+64" in its own outline; the part floats up.
   std::vector<engine::Text*> texts = copy->GetComponentsInChildren<engine::Text>(true);
-  ASSERT_EQ(texts.size(), 5u);
-  for (const engine::Text* text : texts) EXPECT_EQ(text->text(), "+64");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text(), "+64");
+  EXPECT_GT(texts[0]->outlineWidth, 0.0f);
+  EXPECT_GT(texts[0]->outlineColor.a, 0.5f);
   EXPECT_EQ(copy->transform.localPosition, (engine::Vec3{10, 300, 0}));
   engine::GameObject* part = copy->Find("Part");
   game_.Seconds(0.5f);
