@@ -298,6 +298,7 @@ void RedEnvelopeManager::SendLoginMsg() {
 }
 
 void RedEnvelopeManager::RequestLookAd() {
+  offerAskedTime = Now();
   Send(CGLookAd(-1), this, &RedEnvelopeManager::ReceiveLookAD);
 }
 
@@ -341,6 +342,7 @@ void RedEnvelopeManager::CheckRedPacket(std::function<void()> open, std::functio
     }
     return;
   }
+  if (now - offerAskedTime < kOfferAnswerSeconds) return;  // one offer asked at a time
   if (now - LastCashADTime >= currRedPacketInterval) {
     if (!config.isADSuccessCountTime) LastCashADTime = now;
     currRedTriggerTimer = now;
@@ -351,6 +353,7 @@ void RedEnvelopeManager::CheckRedPacket(std::function<void()> open, std::functio
 void RedEnvelopeManager::ReceiveLookAD(GCBase& gcBase) {
   const auto& reply = dynamic_cast<GCLookAd&>(gcBase);
   const RedPacketConfig& config = Config();
+  offerAskedTime = kNever;
   isHaveRedCash = reply.hasRedPacket;
   if (isHaveRedCash) {
     if (!config.isADSuccessCountTime) currRedPacketInterval = config.getRedPacketSuccessInterval;

@@ -34,7 +34,8 @@
 // Replies (registered by kind right after each send; one handler per kind)
 //   LoginHandle, ReceiveLookAD, ReceiveGCCash, ReceiveCashTrigger, ReceiveCashRecord
 //   An offer granted while an envelope screen is open (a late answer) shows nothing: the
-//   envelope stays pending for the next CheckRedPacket.
+//   envelope stays pending for the next CheckRedPacket. While an offer request is unanswered
+//   (at most kOfferAnswerSeconds) CheckRedPacket asks no second one.
 //   A reply text containing "TIPS" is shown as a tip from its sixth character on (at most
 //   kMaxTipCharacters) and runs no handler. Decoding and handler errors log
 //   "捕获到消息错误,类型为:" + kind and the reason (shortened). A cash-out answered by a tip or by
@@ -82,6 +83,7 @@ class RedEnvelopeManager : public engine::Behaviour<RedEnvelopeManager> {
   static constexpr const char* kGetCashButtonPath = "RedPacket/Parent/GetCash";  // cash envelope, below it
   static constexpr float kFirstPacketBalance = 0.5f;     // below it the interval is firstRedPacketInterval
   static constexpr double kResendAfterSeconds = 5.0;     // an open request unanswered this long is re-sent
+  static constexpr double kOfferAnswerSeconds = 15.0;    // an offer request holds back the next this long at most
   static constexpr float kMaxBalance = 1.0e7f;           // larger amounts from a reply are ignored
   static constexpr int kMaxCashLimit = 1000000;          // larger limits from a reply are ignored
   static constexpr std::size_t kMaxTipCharacters = 120;  // longer server tips are cut
@@ -118,6 +120,7 @@ class RedEnvelopeManager : public engine::Behaviour<RedEnvelopeManager> {
   double lastReceiveRedTime = kNever;
   double currRedTriggerTimer = kNever;
   double LastCashADTime = kNever;
+  double offerAskedTime = kNever;  // when the offer request still unanswered was sent; kNever: none
   bool isHaveGetRedPacket = false;
   bool isHaveSub = false;
   bool isAbroad = false;

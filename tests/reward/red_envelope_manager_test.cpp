@@ -145,6 +145,32 @@ TEST_F(EnvelopeRules, AnOfferAnsweredWhileAnEnvelopeIsOpenWaitsForTheNextCheck) 
   EXPECT_EQ(listener_.shown, 1);
 }
 
+TEST_F(EnvelopeRules, OneOfferIsAskedAtATimeUntilItIsAnsweredOrOverdue) {
+  // Counted from the opened envelope, nothing else holds back a second request.
+  Start({{"isADSuccessCountTime", true}});
+  SetBalance(3.0f);
+  manager_->CheckRedPacket(nullptr, nullptr);
+  const double asked = manager_->offerAskedTime;
+  ASSERT_GT(asked, tovar::RedEnvelopeManager::kNever);
+  const double triggered = manager_->currRedTriggerTimer;
+  world().game().Seconds(1.0f);
+  manager_->CheckRedPacket(nullptr, nullptr);
+  EXPECT_EQ(manager_->offerAskedTime, asked) << "a second offer asked before the first was answered";
+  EXPECT_EQ(manager_->currRedTriggerTimer, triggered);
+
+  Reply(&tovar::RedEnvelopeManager::ReceiveLookAD, Make<GCLookAd>({{"hasRedPacket", false}}));
+  EXPECT_EQ(manager_->offerAskedTime, tovar::RedEnvelopeManager::kNever);
+  manager_->currRedPacketInterval = 0.0f;
+  manager_->CheckRedPacket(nullptr, nullptr);
+  EXPECT_GT(manager_->offerAskedTime, asked);
+
+  // An answer that never comes holds back the next request for a bounded time only.
+  manager_->offerAskedTime -= tovar::RedEnvelopeManager::kOfferAnswerSeconds + 1.0;
+  const double overdue = manager_->offerAskedTime;
+  manager_->CheckRedPacket(nullptr, nullptr);
+  EXPECT_GT(manager_->offerAskedTime, overdue);
+}
+
 TEST_F(EnvelopeRules, TheIntervalRestartsAtTheRequestOrAtTheOpenedEnvelope) {
   for (bool countFromOpen : {false, true}) {
     SCOPED_TRACE(countFromOpen ? "from the opened envelope" : "from the request");
