@@ -16,7 +16,9 @@ namespace {
 using State = GamePlayManager::GameState;
 
 // The flow controller with the panels the board's flow reaches, each a panel without items
-// (its animations end at the next frame).
+// (its animations end at the next frame). The singletons made here live on the persistent
+// "Main", so the panels persist too: they share the manager's life as in the shooter scene,
+// also when a test loads another scene.
 class FlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -26,15 +28,18 @@ class FlowTest : public ::testing::Test {
     ui_->m_Continue = Panel<ContinuePanel>("Continue");
     ui_->m_GameOver = Panel<GameOverPanel>("GameOver");
     ui_->m_Achievement = Panel<AchievementPanel>("Achievement");
-    ui_->m_Course = engine::CreateObject("Hand")->AddComponent<Course>();
+    ui_->m_Course = Panel<Course>("Hand");
     ui_->Init();
     flow_ = GameManager::Instance();
     board_ = GamePlayManager::Instance();
     board_->m_Scene.m_Content = engine::CreateObject("Content");
+    engine::DontDestroyOnLoad(board_->m_Scene.m_Content);
   }
   template <class T>
   T* Panel(const char* name) {
-    return engine::CreateObject(name)->AddComponent<T>();
+    engine::GameObject* panel = engine::CreateObject(name);
+    engine::DontDestroyOnLoad(panel);
+    return panel->AddComponent<T>();
   }
 
   testing_support::HeadlessGame game_;
