@@ -59,13 +59,13 @@ bool AudioClip::Data::Decode(const std::string& file) {
 void AudioClip::Data::Measure(const std::string& file) {
   if (measured || failed) return;
   measured = true;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) return;  // not a WAV: unknown until decoded
-  const int bytesPerFrame = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-  if (spec.freq > 0 && bytesPerFrame > 0)
-    length = static_cast<float>(bytes) / static_cast<float>(bytesPerFrame) / static_cast<float>(spec.freq);
+  if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &bytes)) return;  // not a WAV: unknown until decoded
+  const int bytesPerFrame = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+  if (wav.freq > 0 && bytesPerFrame > 0)
+    length = static_cast<float>(bytes) / static_cast<float>(bytesPerFrame) / static_cast<float>(wav.freq);
   SDL_FreeWAV(buffer);
 }
 

@@ -89,13 +89,17 @@ void Renderer::Impl::Invalidate() {
   presentAll = true;
 }
 
-void Renderer::Impl::DestroyDevice() {
+void Renderer::Impl::ReleaseTextures() {
   textStates.clear();
   texts.reset();
   textures.reset();
   scaled.Clear();
   building.Clear();
   shown.Clear();
+}
+
+void Renderer::Impl::DestroyDevice() {
+  ReleaseTextures();
   Invalidate();
   if (target) SDL_DestroyTexture(target);
   target = nullptr;
@@ -150,12 +154,7 @@ bool Renderer::Impl::CreateWindowSurfaceRenderer() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   backend = Backend::WindowSurface;
   // The textures go before the renderer that owns them.
-  textStates.clear();
-  texts.reset();
-  textures.reset();
-  scaled.Clear();
-  building.Clear();
-  shown.Clear();
+  ReleaseTextures();
   if (sdl) SDL_DestroyRenderer(sdl);
   sdl = nullptr;
   surface = SDL_GetWindowSurface(window);

@@ -87,6 +87,7 @@ class Renderer::Impl {
   bool CreateWindow(const RendererOptions& options);
   bool CreateWindowSurfaceRenderer();
   void DestroyDevice();
+  void ReleaseTextures();  // every texture and draw list made with the current SDL renderer
   void UpdateViewport(int windowW, int windowH, float aspect);
   void MakeCaches();
   void Invalidate();  // the target's pixels are unknown: the next frame draws whole

@@ -7,7 +7,7 @@
 
 namespace {
 
-// Small, so the seed corpus can hold texts over the limit and the inputs stay short.
+// A low limit: texts over it stay short enough for the fuzzer to make and mutate quickly.
 constexpr std::size_t kMaxBytes = 4096;
 
 int Depth(const nlohmann::json& j) {
