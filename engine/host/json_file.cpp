@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/json/bounded_json.h"
@@ -64,14 +63,17 @@ JsonFileRead ReadJsonFile(const std::string& path) {
     read.problem = "larger than " + std::to_string(kHostFileMaxBytes) + " bytes (" + std::to_string(size) + " bytes)";
     return read;
   }
+  // At most one byte past the size taken: a file that grew since is read no further (and a
+  // cut JSON text does not parse).
   std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
     read.problem = "cannot be read";
     return read;
   }
-  JsonParse parsed = ParseBoundedJson(text.str(), static_cast<std::size_t>(kHostFileMaxBytes));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  JsonParse parsed = ParseBoundedJson(text, static_cast<std::size_t>(kHostFileMaxBytes));
   if (!parsed.ok()) {
     read.problem = parsed.error;
     return read;
