@@ -142,7 +142,7 @@ void GameManager::GameStart(int mode) {
     engine::SceneManager::LoadScene(kClassicScenePath);
     return;
   }
-  if (mode == 2) {
+  if (mode == GameDataManager::kLevelMode) {
     StartLevel();
     return;
   }
@@ -156,7 +156,7 @@ void GameManager::GameStart(int mode) {
 void GameManager::GameRestart() {
   offerOpen_ = false;
   GameDataManager* data = Data();
-  if (data->GameMode() == 2) {
+  if (data->GameMode() == GameDataManager::kLevelMode) {
     RetryLevel();
     return;
   }
@@ -183,7 +183,7 @@ void GameManager::GameHome() {
 
 void GameManager::PuaseHome() {
   offerOpen_ = false;
-  if (Data()->GameMode() == 2) {
+  if (Data()->GameMode() == GameDataManager::kLevelMode) {
     LevelHome();
     return;
   }
@@ -441,7 +441,7 @@ void GameManager::OnApplicationPause(bool /*paused*/) { SaveOnPauseOrQuit("-----
 void GameManager::OnApplicationQuit() {
   SaveOnPauseOrQuit("-----------------OnApplicationQuit");
   // A level is not resumed: the next launch starts in the normal mode.
-  if (Data()->GameMode() == 2) Data()->GameModeInit(0);
+  if (Data()->GameMode() == GameDataManager::kLevelMode) Data()->GameModeInit(0);
 }
 
 void GameManager::SaveOnPauseOrQuit(const char* logLine) {
@@ -450,7 +450,7 @@ void GameManager::SaveOnPauseOrQuit(const char* logLine) {
   GameDataManager* data = Data();
   const State state = board->State();
   // A level is played from its start again; its board does not replace a stored game.
-  if (data->GameMode() == 2) return;
+  if (data->GameMode() == GameDataManager::kLevelMode) return;
   if (state != State::GameOver && state != State::ContinueWait && state != State::None) {
     data->SaveDataForGameOver(board->Score(), 0, board->BoolContinueGame());
   } else if (m_Resume) {

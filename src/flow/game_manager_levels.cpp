@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kLevelMode = 2;
-
 // Prepares the stored level and builds its board; false (logged) when the table has no such level.
 bool PrepareLevel() {
   GameDataManager* data = GameDataManager::Instance();
@@ -56,7 +54,7 @@ void CloseCardAndPlay() {
 void GameManager::StartLevel() {
   GameDataManager* data = GameDataManager::Instance();
   const int previousMode = data->GameMode();
-  data->GameModeInit(kLevelMode);
+  data->GameModeInit(GameDataManager::kLevelMode);
   if (!PrepareLevel()) {
     data->GameModeInit(previousMode);
     return;

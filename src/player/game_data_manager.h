@@ -60,6 +60,7 @@ class GameDataManager : public Toolkit::MonoSingleton<GameDataManager> {
   int m_process8192 = 0;                      // ... 8192
   int m_isFirstTouch = 0;                     // 1 once the first touch was recorded
   bool m_process_cover = false;               // "PROCESS_COVER"
+  static constexpr int kLevelMode = 2;        // m_GameMode of level mode
   int m_GameMode = 0;                         // 0 normal, 1 hard, 2 level mode
   int m_GameLevel = 1;                        // current level of level mode
   int m_HardUnlock = 0;                       // neither loaded nor saved

@@ -17,11 +17,10 @@
 
 namespace {
 
-constexpr int kLevelMode = 2;
 // Each speed level above the first makes the board sink this much faster.
 constexpr float kSpeedPerLevel = 0.12f;
 
-bool InLevelMode() { return GameDataManager::Instance()->GameMode() == kLevelMode; }
+bool InLevelMode() { return GameDataManager::Instance()->GameMode() == GameDataManager::kLevelMode; }
 
 }  // namespace
 

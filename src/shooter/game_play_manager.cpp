@@ -193,7 +193,7 @@ void GamePlayManager::GameHome() {
 int GamePlayManager::NextValue() {
   const GameDataManager* data = GameDataManager::Instance();
   // A level draws with its own weights.
-  if (data->GameMode() == 2) {
+  if (data->GameMode() == GameDataManager::kLevelMode) {
     const std::vector<ValuePer>& weights = GameLevelManger::Instance()->m_CurValuePercent;
     if (!weights.empty()) return DrawNextValue(true, weights, m_MaxValue);
   }
@@ -230,7 +230,7 @@ bool GamePlayManager::CheckGameOver() {
   if (rootY - kSlot * static_cast<float>(tallest) > kEndLineY) return false;
 
   m_Press = false;
-  if (GameDataManager::Instance()->GameMode() == 2) {
+  if (GameDataManager::Instance()->GameMode() == GameDataManager::kLevelMode) {
     ChangeState(GameState::Pause);
     GameManager::Instance()->LevelFailed("BOARDFULL");
     return true;

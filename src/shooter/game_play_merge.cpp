@@ -321,7 +321,7 @@ void GamePlayManager::SetLevelUpContent(bool Leapfrogto) {
 
 void GamePlayManager::LevelUpTween() {
   const int mode = GameDataManager::Instance()->GameMode();
-  if (mode == 0 || mode == 2 || !m_isOpenLevelUpTip) return;
+  if (mode == 0 || mode == GameDataManager::kLevelMode || !m_isOpenLevelUpTip) return;
   m_isOpenLevelUpTip = false;
   if (!m_Scene.m_levelBg) return;
   engine::GameObject* bg = m_Scene.m_levelBg->gameObject();

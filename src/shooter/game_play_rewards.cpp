@@ -46,7 +46,7 @@ int GamePlayManager::RandomMoneyArray() {
 
 void GamePlayManager::openAchievement(int num) {
   GameDataManager* data = GameDataManager::Instance();
-  if (data->GameMode() == 2) return;
+  if (data->GameMode() == GameDataManager::kLevelMode) return;
   const char* key = nullptr;
   if (num == kFirstBigNumber && data->m_isOpenAchieve == 0) {
     key = "SPEEDLEVELUP";

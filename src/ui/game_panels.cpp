@@ -38,10 +38,6 @@ bool RewardAdReady() {
 
 bool SkinAffordable() { return GameDataManager::Instance()->MeetBuyCondition(); }
 
-void SetActive(engine::GameObject* obj, bool active) {
-  if (obj && obj->activeSelf() != active) obj->SetActive(active);
-}
-
 void SetText(engine::Text* text, const std::string& value) {
   if (text) text->SetText(value);
 }

@@ -24,6 +24,11 @@
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 
+// Shows or hides obj when it is there and not so already (panels' optional parts).
+inline void SetActive(engine::GameObject* obj, bool active) {
+  if (obj && obj->activeSelf() != active) obj->SetActive(active);
+}
+
 struct ShowMoveObject {
   engine::GameObject* m_Object = nullptr;
   engine::Vec3 m_StartValue;   // local position when shown

@@ -4,14 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "player/game_data_manager.h"
-
-namespace {
-
-void SetActive(engine::GameObject* obj, bool active) {
-  if (obj && obj->activeSelf() != active) obj->SetActive(active);
-}
-
-}  // namespace
+#include "ui/game_show.h"
 
 // ---------------------------------------------------------------------------------------------
 // SettingBtns

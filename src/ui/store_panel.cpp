@@ -25,10 +25,6 @@ constexpr int kStoreColumns = 3;                             // entries per row
 constexpr float kEntryWidth = 190.0f, kEntryHeight = 300.0f, kFirstRowY = 270.0f;
 constexpr const char* kSkinNamePrefix = "SKIN_";             // label of a skin's name
 
-void SetActive(engine::GameObject* obj, bool active) {
-  if (obj && obj->activeSelf() != active) obj->SetActive(active);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
