@@ -9,8 +9,10 @@
 #include "core/debug_manager.h"
 #include "core/tool.h"
 #include "engine/app/app_info.h"
+#include "engine/json/bounded_json.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
+#include "engine/json/bounded_json.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/sprite.h"
 
@@ -101,15 +103,16 @@ void ConfigeManagerByNewGame::ApplyPalette(SkinType type) {
   static const std::optional<nlohmann::json> table = [] () -> std::optional<nlohmann::json> {
     if (!engine::Resources::Exists(kPaletteTable)) return std::nullopt;
     std::optional<std::string> text = engine::Resources::LoadText(kPaletteTable);
-    if (!text || text->size() > kPaletteMaxBytes) return std::nullopt;
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
+    if (!text) return std::nullopt;
+    engine::JsonParse parsed = engine::ParseBoundedJson(*text, kPaletteMaxBytes);
+    if (!parsed.ok()) return std::nullopt;
+    return std::move(parsed.value);
   }();
   if (!table || !table->contains("Data") || !(*table)["Data"].is_array()) return;
   const std::string key(SkinTypeName(type));
   for (const nlohmann::json& row : (*table)["Data"]) {
-    if (!row.is_object() || row.value("Key", "") != key) continue;
+    const auto name = row.is_object() ? row.find("Key") : row.end();
+    if (name == row.end() || !name->is_string() || name->get<std::string>() != key) continue;
     auto fill = [](const nlohmann::json& list, auto& out) {
       if (!list.is_array()) return;
       for (std::size_t i = 0; i < out.size() && i < list.size(); ++i)

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/bounded_json.h"
+#include "report_protocol.h"
 
 namespace devserver {
 namespace {
@@ -103,7 +104,7 @@ void PrintEvents(const std::vector<Report>& reports, std::ostream& out) {
   }
   std::vector<std::vector<std::string>> rows = {{"ID", "RECEIVED", "KIND", "EVENT", "PLAYER", "CLIENT TIME", "PARAMETERS"}};
   for (const Report& report : reports) {
-    const nlohmann::json obj = engine::ParseBoundedJson(report.body, report.body.size()).value;
+    const nlohmann::json obj = engine::ParseBoundedJson(report.body, kMaxReportBytes).value;
     std::vector<std::string> row = {std::to_string(report.id), LocalTime(report.receivedMs), report.kind};
     if (!obj.is_object()) {
       row.insert(row.end(), {"-", "-", "-", Cut(report.body)});

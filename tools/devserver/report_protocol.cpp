@@ -16,7 +16,7 @@ constexpr std::size_t kLongTrailer = 2;
 
 // The device a record names, for the listing ("" when it names none).
 std::string DeviceOf(const std::string& body) {
-  const nlohmann::json obj = engine::ParseBoundedJson(body, body.size()).value;
+  const nlohmann::json obj = engine::ParseBoundedJson(body, kMaxReportBytes).value;
   if (!obj.is_object()) return "";
   const auto it = obj.find("deviceUDID");
   return it != obj.end() && it->is_string() ? it->get<std::string>() : "";
