@@ -188,12 +188,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject* root();
 
   template <class T, class... Args>
-  T* AddComponent(Args&&... args) {
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
-    T* raw = c.get();
-    AttachComponent(std::move(c));
-    return raw;
-  }
+  T* AddComponent(Args&&... args);  // defined below Component, whose type it reads
   template <class T>
   T* GetComponent() const;  // defined below Component, whose type it reads
   template <class T>
@@ -336,10 +331,30 @@ class Component : public std::enable_shared_from_this<Component> {
   std::uint64_t order_ = 0;     // creation order
   Graphic* graphic_ = nullptr;  // set by Graphic's constructors
   std::unique_ptr<RoutineRunner> routines_;
-  // Passes whose callback this component does not override (found at its first call).
+  // Passes whose callback this component does not override (found at its first call); the
+  // bits are Runtime::PassBit of its passes.
   static constexpr std::uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
   std::uint8_t noPasses_ = 0;
+  std::array<std::size_t, 3> passSlots_{};  // index in each of the runtime's pass lists
+  // The same known from the type: &T::Update names Component's own member only when no class
+  // from Component down to T overrides it.
+  template <class T>
+  static constexpr std::uint8_t PassesNotOverridden() {
+    using Hook = void (Component::*)();
+    return static_cast<std::uint8_t>((std::is_same_v<decltype(&T::Update), Hook> ? kNoUpdate : 0) |
+                                     (std::is_same_v<decltype(&T::LateUpdate), Hook> ? kNoLateUpdate : 0) |
+                                     (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? kNoFixedUpdate : 0));
+  }
 };
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  auto c = std::make_shared<T>(std::forward<Args>(args)...);
+  T* raw = c.get();
+  c->noPasses_ |= Component::PassesNotOverridden<T>();
+  AttachComponent(std::move(c));
+  return raw;
+}
 
 template <class T>
 T* GameObject::GetComponent() const {

@@ -92,12 +92,12 @@ void Runtime::Step(float realDelta) {
 
   // 5. update
   RunHooks(Phase::PreUpdate);
-  ForEachLiveComponent(Component::kNoUpdate, [](Component* c) { c->Update(); });
+  ForEachLiveComponent(kUpdatePass, [](Component* c) { c->Update(); });
 
   // 6. frame, time and condition waits, 7. tweens, 8. late update, 9. draw
   ResumeRoutines(static_cast<int>(WaitKind::NextFrame));
   RunHooks(Phase::Tweens);
-  ForEachLiveComponent(Component::kNoLateUpdate, [](Component* c) { c->LateUpdate(); });
+  ForEachLiveComponent(kLateUpdatePass, [](Component* c) { c->LateUpdate(); });
   RunHooks(Phase::Draw);
 
   // 10. end of frame
@@ -139,7 +139,7 @@ void Runtime::RunFixedSteps() {
     fixedTime += kFixedStep;
     ++steps;
     deltaTime = static_cast<float>(kFixedStep);
-    ForEachLiveComponent(Component::kNoFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+    ForEachLiveComponent(kFixedUpdatePass, [](Component* c) { c->FixedUpdate(); });
     ResumeRoutines(static_cast<int>(WaitKind::FixedStep));
   }
   deltaTime = frameDeltaTime;
@@ -161,14 +161,22 @@ void Runtime::RunPendingStarts() {
 }
 
 template <class F>
-void Runtime::ForEachLiveComponent(std::uint8_t pass, F&& fn) {
+void Runtime::ForEachLiveComponent(std::size_t pass, F&& fn) {
   BusyScope busy(*this);
-  const std::size_t n = components_.size();
+  std::vector<Component*>& list = passLists_[pass];
+  const std::uint8_t without = PassBit(pass);
+  // Components registered during the pass join the next one.
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || (c->noPasses_ & pass) != 0 || !c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_ || c->owner_->destroyed_) continue;
+    Component* c = list[i];
+    if (!c || !c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_ || c->owner_->destroyed_) continue;
     if (!c->owner_->activeInHierarchy()) continue;
     GuardedCall([&] { fn(c); });
+    // Its base version ran: it has no callback of its own for this pass.
+    if ((c->noPasses_ & without) != 0 && list[i] == c) {
+      list[i] = nullptr;
+      passHoles_ = true;
+    }
   }
 }
 
@@ -281,10 +289,33 @@ void Runtime::UnregisterRoot(GameObject* obj) {
 }
 
 void Runtime::RegisterComponent(Component* c) {
+  static_assert(PassBit(kUpdatePass) == Component::kNoUpdate && PassBit(kLateUpdatePass) == Component::kNoLateUpdate &&
+                PassBit(kFixedUpdatePass) == Component::kNoFixedUpdate && kPasses == std::tuple_size_v<decltype(c->passSlots_)>);
   c->order_ = ++lastComponentOrder_;
   c->slot_ = components_.size();
   c->registered_ = true;
   components_.push_back(c);
+  for (std::size_t pass = 0; pass < kPasses; ++pass) {
+    if ((c->noPasses_ & PassBit(pass)) != 0) continue;
+    c->passSlots_[pass] = passLists_[pass].size();
+    passLists_[pass].push_back(c);
+  }
+}
+
+void Runtime::UnlistComponent(Component* c) {
+  c->registered_ = false;
+  if (c->slot_ < components_.size() && components_[c->slot_] == c) {
+    components_[c->slot_] = nullptr;
+    componentHoles_ = true;
+  }
+  for (std::size_t pass = 0; pass < kPasses; ++pass) {
+    std::vector<Component*>& list = passLists_[pass];
+    const std::size_t slot = c->passSlots_[pass];
+    if (slot < list.size() && list[slot] == c) {
+      list[slot] = nullptr;
+      passHoles_ = true;
+    }
+  }
 }
 
 void Runtime::QueueStart(Component* c) { pendingStart_.push_back(c->weak_from_this()); }
@@ -311,15 +342,32 @@ void Runtime::TrackRunner(RoutineRunner* runner) {
 }
 
 void Runtime::UntrackRunner(RoutineRunner* runner) {
-  if (runner->slot < runners_.size() && runners_[runner->slot] == runner) runners_[runner->slot] = nullptr;
+  if (runner->slot < runners_.size() && runners_[runner->slot] == runner) {
+    runners_[runner->slot] = nullptr;
+    runnerHoles_ = true;
+  }
 }
 
 void Runtime::Compact() {
   if (busy()) return;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
-  runners_.erase(std::remove(runners_.begin(), runners_.end(), nullptr), runners_.end());
-  for (std::size_t i = 0; i < runners_.size(); ++i) runners_[i]->slot = i;
+  if (componentHoles_) {
+    componentHoles_ = false;
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+  }
+  if (passHoles_) {
+    passHoles_ = false;
+    for (std::size_t pass = 0; pass < kPasses; ++pass) {
+      std::vector<Component*>& list = passLists_[pass];
+      list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+      for (std::size_t i = 0; i < list.size(); ++i) list[i]->passSlots_[pass] = i;
+    }
+  }
+  if (runnerHoles_) {
+    runnerHoles_ = false;
+    runners_.erase(std::remove(runners_.begin(), runners_.end(), nullptr), runners_.end());
+    for (std::size_t i = 0; i < runners_.size(); ++i) runners_[i]->slot = i;
+  }
 }
 
 // ---------------------------------------------------------------- destroys
@@ -332,8 +380,7 @@ void Runtime::DestroyComponentNow(Component* c) {
   if (c->owner_ && c->owner_->activeInHierarchy()) c->DoDisable();
   if (c->awoken_) GuardedCall([&] { c->OnDestroy(); });
   if (!c->registered_) return;
-  c->registered_ = false;
-  if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+  UnlistComponent(c);
   if (GameObject* o = c->owner_) {
     auto& list = o->components_;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
@@ -370,8 +417,7 @@ void Runtime::DestroyNow(GameObject* obj) {
         c->StopRoutinesForOwner();
         c->DoDisable();
         if (c->awoken_) GuardedCall([&] { c->OnDestroy(); });
-        c->registered_ = false;
-        if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) components_[c->slot_] = nullptr;
+        UnlistComponent(c.get());
       }
     }
     if (!any || round + 1 == kMaxDestroyRounds) {
@@ -379,8 +425,7 @@ void Runtime::DestroyNow(GameObject* obj) {
       for (const auto& node : tree) {
         for (const auto& c : node->components_) {
           if (!c->registered_) continue;
-          c->registered_ = false;
-          if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) components_[c->slot_] = nullptr;
+          UnlistComponent(c.get());
         }
         node->gone_ = true;
       }

@@ -143,8 +143,14 @@ class Runtime {
  private:
   void RunFixedSteps();
   void RunPendingStarts();
+  // The component passes, each over its own list: the components that may have the callback.
+  // A component is listed at registration unless known to lack it, and dropped when its base
+  // version runs (Component::noPasses_) or when it is unregistered.
+  static constexpr std::size_t kUpdatePass = 0, kLateUpdatePass = 1, kFixedUpdatePass = 2, kPasses = 3;
+  static constexpr std::uint8_t PassBit(std::size_t pass) { return static_cast<std::uint8_t>(1u << pass); }
   template <class F>
-  void ForEachLiveComponent(std::uint8_t pass, F&& fn);  // pass: the Component::kNo... bit that leaves one out
+  void ForEachLiveComponent(std::size_t pass, F&& fn);
+  void UnlistComponent(Component* c);  // out of the component list and the pass lists
   // Every awoken component on an active object (enabled or not): application notices.
   template <class F>
   void ForEachAwakeComponent(F&& fn);
@@ -168,6 +174,10 @@ class Runtime {
 
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> components_;   // creation order; nullptr = removed, compacted later
+  std::array<std::vector<Component*>, kPasses> passLists_;  // the same, per pass
+  bool componentHoles_ = false;  // a nullptr in components_
+  bool passHoles_ = false;       // a nullptr in a pass list
+  bool runnerHoles_ = false;     // a nullptr in runners_
   std::vector<std::weak_ptr<Component>> pendingStart_;
   std::vector<std::weak_ptr<Component>> starting_;  // being started
   std::vector<std::weak_ptr<GameObject>> destroyObjects_;
