@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstring>
 
 #include "engine/log/log.h"
@@ -14,13 +15,26 @@ bool SizeMatches(const ImageRGBA& image) {
          image.rgba.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u;
 }
 
-// Finishes a read begun by png_image_begin_read_*: RGBA rows into image.
-bool FinishRead(png_image& png, ImageRGBA& image) {
+// A picture begun by png_image_begin_read_* that is too large (or empty) is let go.
+bool SizeAllowed(png_image& png) {
   if (png.width == 0 || png.height == 0 || png.width > static_cast<png_uint_32>(kMaxPngSide) ||
       png.height > static_cast<png_uint_32>(kMaxPngSide)) {
     png_image_free(&png);
     return false;
   }
+  return true;
+}
+
+png_image ReadHeader() {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  return png;
+}
+
+// Finishes a read begun by png_image_begin_read_*: RGBA rows into image.
+bool FinishRead(png_image& png, ImageRGBA& image) {
+  if (!SizeAllowed(png)) return false;
   png.format = PNG_FORMAT_RGBA;
   image.width = static_cast<int>(png.width);
   image.height = static_cast<int>(png.height);
@@ -48,9 +62,7 @@ png_image WriteHeader(const ImageRGBA& image) {
 
 bool DecodePNGFile(const std::string& path, ImageRGBA& image) {
   image = {};
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
+  png_image png = ReadHeader();
   if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
   return FinishRead(png, image);
 }
@@ -58,11 +70,23 @@ bool DecodePNGFile(const std::string& path, ImageRGBA& image) {
 bool DecodePNG(const std::uint8_t* bytes, std::size_t size, ImageRGBA& image) {
   image = {};
   if (!bytes || size == 0) return false;
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
+  png_image png = ReadHeader();
   if (!png_image_begin_read_from_memory(&png, bytes, size)) return false;
   return FinishRead(png, image);
+}
+
+bool DecodePNGFileArgb(const std::string& path, const std::function<PixelRows(int width, int height)>& rowsFor) {
+  png_image png = ReadHeader();
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  if (!SizeAllowed(png)) return false;
+  // A 0xAARRGGBB word lies in memory as B, G, R, A on a little-endian machine.
+  png.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  const PixelRows rows = rowsFor(static_cast<int>(png.width), static_cast<int>(png.height));
+  if (!rows.first || rows.stride < static_cast<std::ptrdiff_t>(PNG_IMAGE_ROW_STRIDE(png))) {
+    png_image_free(&png);
+    return false;
+  }
+  return png_image_finish_read(&png, nullptr, rows.first, static_cast<png_int_32>(rows.stride), nullptr) != 0;
 }
 
 std::vector<std::uint8_t> EncodePNG(const ImageRGBA& image) {

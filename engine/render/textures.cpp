@@ -11,11 +11,38 @@
 namespace engine::render_detail {
 namespace {
 
-// Every pixel's alpha is 255.
-bool Opaque(const std::uint8_t* rgba, std::size_t pixels) {
-  for (std::size_t i = 0; i < pixels; ++i)
-    if (rgba[i * 4 + 3] != 255) return false;
+// Every pixel's alpha is 255 (a surface in kFramePixelFormat).
+bool Opaque(const SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] >> 24) != 0xFFu) return false;
+  }
   return true;
+}
+
+// The sprite's pixels in kFramePixelFormat: a file is decoded straight into the surface.
+SurfacePtr LoadPixels(const Sprite& sprite) {
+  if (!sprite.pixels().empty()) {
+    SurfacePtr converted;
+    if (SDL_Surface* wrapped = sprite.width() > 0 && sprite.height() > 0
+                                   ? WrapRGBA(sprite.pixels().data(), sprite.width(), sprite.height())
+                                   : nullptr) {
+      converted.reset(SDL_ConvertSurfaceFormat(wrapped, kFramePixelFormat, 0));
+      SDL_FreeSurface(wrapped);
+    }
+    return converted;
+  }
+  SurfacePtr surface;
+  if (sprite.filePath().empty()) return surface;
+  const bool decoded = DecodePNGFileArgb(sprite.filePath(), [&surface](int w, int h) -> PixelRows {
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFramePixelFormat));
+    if (!surface) return {};
+    return {static_cast<std::uint8_t*>(surface->pixels), surface->pitch};
+  });
+  if (!decoded) surface.reset();
+  return surface;
 }
 
 }  // namespace
@@ -29,28 +56,15 @@ const TextureRef& SpriteTextures::Get(const std::shared_ptr<Sprite>& sprite) {
   Entry& e = it->second;
   if (!inserted) return e.ref;
   e.sprite = sprite;
-  ImageRGBA file;
-  const std::uint8_t* pixels = sprite->pixels().data();
-  int w = sprite->width();
-  int h = sprite->height();
-  if (sprite->pixels().empty() && !sprite->filePath().empty() && DecodePNGFile(sprite->filePath(), file)) {
-    pixels = file.rgba.data();
-    w = file.width;
-    h = file.height;
-  }
-  if (SDL_Surface* wrapped = pixels && w > 0 && h > 0 ? WrapRGBA(pixels, w, h) : nullptr) {
-    e.source.reset(SDL_ConvertSurfaceFormat(wrapped, kFramePixelFormat, 0));
-    SDL_FreeSurface(wrapped);
-    if (e.source) e.texture = SDL_CreateTextureFromSurface(renderer_, e.source.get());
-  }
+  e.source = LoadPixels(*sprite);
+  if (e.source) e.texture = SDL_CreateTextureFromSurface(renderer_, e.source.get());
   if (!e.texture) {
     std::string what = sprite->path().empty() ? sprite->name() : sprite->path();
     Log::Warning("Sprite \"" + what + "\" could not be loaded (" + SDL_GetError() + "); drawn as plain colour");
     return e.ref;
   }
   SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-  e.ref = {e.texture, NextTextureSerial(), Opaque(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h)), w, h,
-           e.source.get()};
+  e.ref = {e.texture, NextTextureSerial(), Opaque(e.source.get()), e.source->w, e.source->h, e.source.get()};
   return e.ref;
 }
 
