@@ -198,6 +198,36 @@ CURLM* ThreadMulti() {
   return multi.get();
 }
 
+// One easy handle per thread, reset for each request (curl_easy_reset keeps its connection and
+// DNS caches); a request made while the thread's handle is busy gets a handle of its own.
+class ThreadEasy {
+ public:
+  ThreadEasy() {
+    thread_local std::unique_ptr<CURL, EasyCleanup> kept(curl_easy_init());
+    thread_local bool busy = false;
+    if (kept && !busy) {
+      curl_easy_reset(kept.get());
+      busy_ = &busy;
+      busy = true;
+      curl_ = kept.get();
+    } else {
+      own_.reset(curl_easy_init());
+      curl_ = own_.get();
+    }
+  }
+  ~ThreadEasy() {
+    if (busy_) *busy_ = false;
+  }
+  ThreadEasy(const ThreadEasy&) = delete;
+  ThreadEasy& operator=(const ThreadEasy&) = delete;
+  CURL* get() const { return curl_; }
+
+ private:
+  std::unique_ptr<CURL, EasyCleanup> own_;
+  bool* busy_ = nullptr;
+  CURL* curl_ = nullptr;
+};
+
 // Runs the transfer in the thread's multi handle, registered so CancelAll can wake it.
 CURLcode Perform(CURL* curl, bool& cancelled) {
   CURLM* multi = ThreadMulti();
@@ -263,8 +293,8 @@ void Send(HttpRequest request, std::function<void(const HttpResponse&)> done) {
 HttpResponse SendSync(const HttpRequest& request) {
   if (std::string problem = CheckRequest(request); !problem.empty()) return Failure(request, problem);
   if (!GlobalInit()) return Failure(request, "curl is not available");
-  std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
-  if (!handle) return Failure(request, "curl_easy_init failed");
+  ThreadEasy handle;
+  if (!handle.get()) return Failure(request, "curl_easy_init failed");
   CURL* curl = handle.get();
 
   HttpResponse response;
