@@ -88,32 +88,27 @@ bool Engine::SignalledToQuit() {
   return true;
 }
 
+bool Engine::RunIsOver(int frames, int maxFrames, double maxSeconds) {
+  return runtime_->quitRequested() || SignalledToQuit() || (maxFrames > 0 && frames >= maxFrames) ||
+         (maxSeconds > 0 && runtime_->unscaledTime >= maxSeconds - 1e-9);
+}
+
 void Engine::RunWindowed(int maxFrames, double maxSeconds) {
   int frames = 0;
-  auto done = [&] {
-    return runtime_->quitRequested() || SignalledToQuit() || (maxFrames > 0 && frames >= maxFrames) ||
-           (maxSeconds > 0 && runtime_->unscaledTime >= maxSeconds - 1e-9);
-  };
   // The first frame runs at once, with the nominal frame time; each later one waits for its turn.
   FramePacer pacer;
   float dt = runtime_->frameDelta();
-  while (!done()) {
+  while (!RunIsOver(frames, maxFrames, maxSeconds)) {
     ++frames;
     runtime_->Step(dt);
-    if (done()) break;
+    if (RunIsOver(frames, maxFrames, maxSeconds)) break;
     dt = pacer.Wait(Application::targetFrameRate());
   }
   Quit();
 }
 
 void Engine::RunHeadless(int maxFrames, double maxSeconds) {
-  int frames = 0;
-  while (!runtime_->quitRequested() && !SignalledToQuit()) {
-    if (maxFrames > 0 && frames >= maxFrames) break;
-    if (maxSeconds > 0 && runtime_->unscaledTime >= maxSeconds - 1e-9) break;
-    StepHeadless();
-    ++frames;
-  }
+  for (int frames = 0; !RunIsOver(frames, maxFrames, maxSeconds); ++frames) StepHeadless();
   Quit();
 }
 

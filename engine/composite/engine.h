@@ -85,6 +85,9 @@ class Engine {
  private:
   // True (with a log line) once a quit signal has arrived.
   bool SignalledToQuit();
+  // The stop test of both run loops: quit asked for or signalled, maxFrames frames run, or
+  // maxSeconds of unscaled time reached (limits <= 0: none).
+  bool RunIsOver(int frames, int maxFrames, double maxSeconds);
 
   EngineOptions options_;
   std::unique_ptr<QuitSignals> signals_;

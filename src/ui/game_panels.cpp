@@ -415,7 +415,10 @@ void LoadPanel::Show(CallBack openCallBack, CallBack closeCallBack) {
 void LoadPanel::Update() {
   if (!m_Show) return;
   static constexpr const char* kDots[] = {".", "..", "..."};
-  SetText(m_Text, Localization::Instance()->GetLable("LOAD") + kDots[count % 3]);
+  if (count != shownCount_) {
+    shownCount_ = count;
+    SetText(m_Text, Localization::Instance()->GetLable("LOAD") + kDots[count % 3]);
+  }
   m_ShowTimer += engine::Time::deltaTime();
   if (m_ShowTimer >= m_ShowIntervale) {
     m_ShowTimer = 0.0f;

@@ -243,5 +243,9 @@ class LoadPanel : public engine::Behaviour<LoadPanel, GameShow> {
 
   void Show(CallBack openCallBack, CallBack closeCallBack);
   using GameShow::Show;
+  // The text is made again only when the dots change (a new language shows at the next change).
   void Update() override;
+
+ private:
+  int shownCount_ = -1;  // the dots the text shows; -1 = none yet
 };
