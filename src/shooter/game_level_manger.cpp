@@ -1,6 +1,7 @@
 #include "shooter/game_level_manger.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/brick_numbers.h"
 #include "core/debug_manager.h"
@@ -123,80 +124,76 @@ bool GameLevelManger::CheckGameWin() const {
   GameDataManager* data = GameDataManager::Instance();
   if (!data || data->GameMode() != kLevelMode) return false;
   switch (m_CurMission) {
-    case Missiontype::Position: return CheckPosition();
-    case Missiontype::Existnum: return CheckExistnum();
-    case Missiontype::Mergenum: return CheckMergenum();
+    case Missiontype::Position:
+    case Missiontype::Existnum:
+    case Missiontype::Mergenum: {
+      const MissionState progress = Progress();
+      for (const Demand& d : progress.demands)
+        if (d.decides && (m_CurMission == Missiontype::Position ? d.have != d.demand : d.have < d.demand)) return false;
+      return true;
+    }
     default: return true;
   }
 }
 
-bool GameLevelManger::CheckPosition() const {
+GameLevelManger::MissionState GameLevelManger::Progress() const {
+  MissionState progress;
+  progress.mission = m_CurMission;
   const BoardState* board = BoardState::Find();
-  std::map<int, std::vector<int>> columns = board ? board->ColumnNumbers() : std::map<int, std::vector<int>>{};
-  for (const auto& [cell, demand] : m_MissionData) {
-    if (demand == 0 || cell < 0) continue;
-    auto column = columns.find(cell % BoardState::kColumns);
-    std::size_t row = static_cast<std::size_t>(cell / BoardState::kColumns);
-    if (column == columns.end() || column->second.size() <= row) return false;
-    if (column->second[row] != demand) return false;
-  }
-  return true;
-}
-
-bool GameLevelManger::CheckExistnum() const {
-  const BoardState* board = BoardState::Find();
-  std::map<int, int> counts;
-  if (board)
-    for (const auto& [column, numbers] : board->ColumnNumbers())
-      for (int number : numbers) ++counts[number];
-  for (int number = kMinBrickNumber; number <= kMaxBrickNumber; number *= 2) {
-    auto demand = m_MissionData.find(number);
-    if (demand != m_MissionData.end() && counts[number] < demand->second) return false;
-  }
-  return true;
-}
-
-bool GameLevelManger::CheckMergenum() const {
-  const BoardState* board = BoardState::Find();
-  std::map<int, int> tally = board ? board->NumberTally() : std::map<int, int>{};
-  for (const auto& [number, demand] : m_MissionData) {
-    auto count = tally.find(number);
-    if ((count == tally.end() ? 0 : count->second) < demand) return false;
-  }
-  return true;
-}
-
-std::string GameLevelManger::MissionProgress() const {
-  const BoardState* board = BoardState::Find();
-  if (!board) return "";
-  const std::map<int, std::vector<int>> columns = board->ColumnNumbers();
-  Localization* labels = Localization::Instance();
+  progress.board = board != nullptr;
+  const std::map<int, std::vector<int>> columns = board ? board->ColumnNumbers() : std::map<int, std::vector<int>>{};
   switch (m_CurMission) {
-    case Missiontype::Position: {
-      int demanded = 0, met = 0;
+    case Missiontype::Position:
       for (const auto& [cell, demand] : m_MissionData) {
         if (demand == 0 || cell < 0) continue;
-        ++demanded;
         auto column = columns.find(cell % BoardState::kColumns);
         const std::size_t row = static_cast<std::size_t>(cell / BoardState::kColumns);
-        if (column != columns.end() && column->second.size() > row && column->second[row] == demand) ++met;
+        const int have = column != columns.end() && column->second.size() > row ? column->second[row] : 0;
+        progress.demands.push_back({cell, demand, have});
       }
-      return labels->GetLable("MISSIONPOSITION") + " (" + std::to_string(met) + "/" + std::to_string(demanded) + ")";
-    }
+      break;
     case Missiontype::Existnum:
     case Missiontype::Mergenum: {
       std::map<int, int> have;
       if (m_CurMission == Missiontype::Mergenum) {
-        have = board->NumberTally();
+        if (board) have = board->NumberTally();
       } else {
         for (const auto& [column, numbers] : columns)
           for (int number : numbers) ++have[number];
       }
-      std::string text = labels->GetLable(m_CurMission == Missiontype::Mergenum ? "MISSIONMERGE" : "MISSIONHAVE");
       for (const auto& [number, demand] : m_MissionData) {
-        const int count = std::min(have.count(number) ? have.at(number) : 0, demand);
-        text += "  " + std::to_string(number) + " x" + std::to_string(demand) + " (" + std::to_string(count) + "/" +
-                std::to_string(demand) + ")";
+        auto count = have.find(number);
+        // Existnum is won on the numbers a brick can carry; the others are shown all the same.
+        const bool decides = m_CurMission == Missiontype::Mergenum ||
+                             (number >= kMinBrickNumber && number <= kMaxBrickNumber && std::has_single_bit(static_cast<unsigned>(number)));
+        progress.demands.push_back({number, demand, count == have.end() ? 0 : count->second, decides});
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return progress;
+}
+
+std::string GameLevelManger::MissionText(const MissionState& progress) const {
+  if (!progress.board) return "";
+  Localization* labels = Localization::Instance();
+  switch (progress.mission) {
+    case Missiontype::Position: {
+      int met = 0;
+      for (const Demand& d : progress.demands)
+        if (d.have == d.demand) ++met;
+      return labels->GetLable("MISSIONPOSITION") + " (" + std::to_string(met) + "/" +
+             std::to_string(progress.demands.size()) + ")";
+    }
+    case Missiontype::Existnum:
+    case Missiontype::Mergenum: {
+      std::string text = labels->GetLable(progress.mission == Missiontype::Mergenum ? "MISSIONMERGE" : "MISSIONHAVE");
+      for (const Demand& d : progress.demands) {
+        const int count = std::min(d.have, d.demand);
+        text += "  " + std::to_string(d.key) + " x" + std::to_string(d.demand) + " (" + std::to_string(count) + "/" +
+                std::to_string(d.demand) + ")";
       }
       return text;
     }

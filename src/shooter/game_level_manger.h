@@ -8,6 +8,8 @@
 //   CheckGameOver()             always false
 //   MissionProgress()           the prepared mission as the player reads it, with its progress
 //                               ("Merge 4 x5 (2/5)  8 x3 (0/3)"); "" outside level mode
+//   Progress()                  the counting both of them read: per demand what the board has
+//   MissionText(progress)       MissionProgress() of counts taken before ("" without a board)
 //   getLevelFromJson(index)     the row at list position index of the packaged table, or nullopt
 //   LevelCount(), CurBricksDic(), CurMission(), CurReward()
 #pragma once
@@ -36,6 +38,21 @@ class GameLevelManger : public Toolkit::MonoSingleton<GameLevelManger> {
   std::map<int, int> m_MissionData;                // its parsed detail
   int m_CurReward = 0;                             // its Reward
 
+  // One demand of the prepared mission and what the board has toward it.
+  struct Demand {
+    int key = 0;          // the cell (Position) or the number
+    int demand = 0;       // the number wanted at the cell, or how many
+    int have = 0;         // the number at the cell (0: none), or how many there are
+    bool decides = true;  // counts toward the win (Existnum: numbers of the brick range only)
+    bool operator==(const Demand&) const = default;
+  };
+  struct MissionState {
+    bool board = false;  // a board was there to count
+    Missiontype mission{};
+    std::vector<Demand> demands;
+    bool operator==(const MissionState&) const = default;
+  };
+
   int LevelCount() const { return static_cast<int>(m_levelData.size()); }
   const std::map<int, std::vector<int>>& CurBricksDic() const { return m_CurBricksDic; }
   Missiontype CurMission() const { return m_CurMission; }
@@ -47,13 +64,12 @@ class GameLevelManger : public Toolkit::MonoSingleton<GameLevelManger> {
   void RefreshLevelData(int levelNum);
   bool CheckGameWin() const;
   bool CheckGameOver() const { return false; }
-  std::string MissionProgress() const;
+  std::string MissionProgress() const { return MissionText(Progress()); }
+  MissionState Progress() const;
+  std::string MissionText(const MissionState& progress) const;
 
   static std::optional<ShootLevel> getLevelFromJson(int level);
 
  private:
   void LogError(const std::string& text) const;
-  bool CheckPosition() const;
-  bool CheckExistnum() const;
-  bool CheckMergenum() const;
 };

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "feedback/money_manager.h"
 #include "flow/game_manager.h"
+#include "i18n/localization.h"
 #include "player/game_data_manager.h"
 #include "shooter/brick.h"
 #include "shooter/bricks_factory_manager.h"
@@ -96,10 +97,19 @@ void GamePlayManager::RefreshHud() {
   if (m_Scene.m_LevelBar && m_Scene.m_LevelBar->activeSelf() != level) m_Scene.m_LevelBar->SetActive(level);
   if (!level) return;
   if (m_Scene.m_MissionText) {
-    std::string mission = GameLevelManger::Instance()->MissionProgress();
-    if (mission != hudMission_) {
-      hudMission_ = mission;
-      m_Scene.m_MissionText->SetText(std::move(mission));
+    // The text is made again only when a count changes (or the level, or the language).
+    GameLevelManger* levels = GameLevelManger::Instance();
+    GameLevelManger::MissionState progress = levels->Progress();
+    const int language = static_cast<int>(Localization::Instance()->CurrentLanguage());
+    if (!hudMissionShown_ || progress != hudProgress_ || language != hudLanguage_) {
+      std::string mission = levels->MissionText(progress);
+      hudProgress_ = std::move(progress);
+      hudLanguage_ = language;
+      hudMissionShown_ = true;
+      if (mission != hudMission_) {
+        hudMission_ = mission;
+        m_Scene.m_MissionText->SetText(std::move(mission));
+      }
     }
   }
   const int seconds = static_cast<int>(std::ceil(m_LevelTimeLeft));

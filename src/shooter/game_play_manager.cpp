@@ -125,6 +125,7 @@ void GamePlayManager::FinishReload() {
   m_CombineOneTimes = 0;
   m_LasetSelect = -1;
   hudMission_.clear();
+  hudMissionShown_ = false;
   hudSeconds_ = -1;
   RefreshHud();
 }

@@ -65,6 +65,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "player/board_state.h"
+#include "shooter/game_level_manger.h"
 
 class Brick;
 class MoneyManager;
@@ -263,6 +264,9 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   int hudCoins_ = -1;                 // coins the HUD shows
   int hudSeconds_ = -1;               // whole seconds the clock shows
   std::string hudMission_;            // mission text the HUD shows
+  bool hudMissionShown_ = false;      // hudProgress_ and hudLanguage_ hold what it was made of
+  GameLevelManger::MissionState hudProgress_;
+  int hudLanguage_ = -1;
   std::shared_ptr<const NewLogic::Config::GameConfig> redConfig_;  // configuration of this frame
   int redConfigFrame_ = -1;           // frame in which redConfig_ was read
   std::array<const std::vector<Brick*>*, kColumns> columnCache_{};  // the lists of columns 0..4
