@@ -290,7 +290,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnEnable() {}
   virtual void Start() {}
   // The base versions do nothing but note that the component has none of its own, so the
-  // frame's passes leave it out from then on (an override must not call them).
+  // frame's passes leave it out from then on (an override must not call them). A component
+  // added with AddComponent<T> is left out from the start when T does not override one.
   virtual void Update() { noPasses_ |= kNoUpdate; }
   virtual void LateUpdate() { noPasses_ |= kNoLateUpdate; }
   virtual void FixedUpdate() { noPasses_ |= kNoFixedUpdate; }

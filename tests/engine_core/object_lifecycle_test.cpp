@@ -81,6 +81,35 @@ TEST_F(ObjectTest, FrameCallbacksOfSubclassesKeepRunningBesideComponentsWithout)
   }
 }
 
+// Components without frame callbacks beside some with them, removals, late activation and copies:
+// the passes reach exactly the components with the callback, in creation order.
+TEST_F(ObjectTest, FramePassesKeepCreationOrderThroughRemovalsActivationAndCopies) {
+  class Quiet final : public engine::Behaviour<Quiet> {};
+  GameObject* a = engine::CreateObject("A");
+  a->AddComponent<Probe>("a");
+  for (int i = 0; i < 20; ++i) engine::CreateObject("quiet")->AddComponent<Quiet>();
+  GameObject* hidden = engine::CreateObject("Hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Probe>("hidden");
+  GameObject* b = engine::CreateObject("B");
+  b->AddComponent<Probe>("b");
+  rt.Step();
+  Take();
+  engine::Destroy(a);
+  rt.Step();
+  Take();
+  hidden->SetActive(true);
+  engine::Instantiate(*b)->GetComponent<Probe>()->label = "copy";
+  engine::CreateObject("D")->AddComponent<Probe>("d");
+  rt.Step();  // what was activated, copied or made in this frame starts now and runs from the next
+  Take();
+  rt.Step();
+  Trace updates;
+  for (const std::string& entry : Take())
+    if (entry.ends_with(".Update")) updates.push_back(entry);
+  EXPECT_EQ(updates, (Trace{"hidden.Update", "b.Update", "copy.Update", "d.Update"}));
+}
+
 TEST_F(ObjectTest, LifecycleRunsInOrderThroughFrames) {
   GameObject* go = engine::CreateObject("A");
   go->AddComponent<Probe>("a");
