@@ -22,10 +22,6 @@ using engine::Key;
 
 bool Shown(const GameShow* panel) { return panel && panel->UIState(); }
 
-bool InPlay(State state) {
-  return state == State::Handle || state == State::Check || state == State::Tween || state == State::StartWait;
-}
-
 }  // namespace
 
 void GameManager::HandleKeys() {
@@ -62,7 +58,7 @@ void GameManager::HandleKeys() {
       engine::Application::Quit();
     } else if (state == State::CourseHandle) {
       PuaseHome();
-    } else if (InPlay(state)) {
+    } else if (InPlay()) {
       GamePause();
     }
     return;
@@ -70,7 +66,7 @@ void GameManager::HandleKeys() {
   if (Input::GetKeyDown(Key::P)) {
     if (Shown(ui->m_Pause)) {
       PauseContinue();
-    } else if (InPlay(state) && !ui->UIState()) {
+    } else if (InPlay() && !ui->UIState()) {
       GamePause();
     }
     return;
