@@ -101,6 +101,14 @@ TEST_F(ShooterLayout, TheEnvelopeWidgetLeavesTheHomeScreenAndThePlayControlsClea
   ASSERT_GT(homeControls.size(), 8u);
   ExpectClearOf(button, homeControls);
   EXPECT_TRUE(ScreenBox(button).Inside(ScreenBox(home->Find("Top/Bar"))));
+  // The gear's sound button folds out beside it, clear of it too.
+  Tap(home->Find("Top/Settings/Gear"));
+  game().Seconds(0.6f);
+  const engine::GameObject* sound = Ui()->m_Home->m_SettingBtns->SoundButton();
+  ASSERT_TRUE(sound && sound->activeInHierarchy());
+  ExpectClearOf(button, Drawn(sound));
+  Tap(home->Find("Top/Settings/Gear"));
+  game().Seconds(0.6f);
 
   // In play it keeps off the board, the HUD, the next brick and the mission bar of level mode.
   EnterPlay();
