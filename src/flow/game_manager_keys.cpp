@@ -1,6 +1,7 @@
 // The desktop's keys: Escape goes back, P pauses and resumes, Enter starts the shooter from the
-// home screen, F shows the frame rate; the board itself reads the aiming keys. Under the loading
-// cover (the shooter scene started before a configuration) only Escape acts.
+// home screen and a level from its card, F shows the frame rate; the board itself reads the
+// aiming keys. Under the loading cover (the shooter scene started before a configuration) only
+// Escape acts.
 #include "config/config_manager.h"
 #include "config/game_config.h"
 #include "engine/core/runtime.h"
@@ -74,9 +75,14 @@ void GameManager::HandleKeys() {
   // F shows and hides the frame rate.
   if (Input::GetKeyDown(Key::F))
     if (FpsDisplay* fps = engine::FindObjectOfType<FpsDisplay>(true)) fps->gameObject()->SetActive(!fps->gameObject()->activeSelf());
-  // Enter on the home screen plays the shooter, unless Tab chose another button.
+  // Enter on the home screen plays the shooter and on a level's card presses its first button
+  // (play, next level, retry), unless Tab chose another button.
   const KeyboardNavigator* navigator = KeyboardNavigator::Current();
   const bool focus = navigator && navigator->HasFocus();
-  if (!focus && Input::GetKeyDown(Key::Return) && Shown(ui->m_Home) && !ui->m_Home->Tweener() && !Shown(ui->m_Store))
+  if (focus || !Input::GetKeyDown(Key::Return)) return;
+  if (Shown(ui->m_Level) && !ui->m_Level->Tweener()) {
+    ui->m_Level->Primary();
+  } else if (Shown(ui->m_Home) && !ui->m_Home->Tweener() && !Shown(ui->m_Store)) {
     ChooseGame(1);
+  }
 }

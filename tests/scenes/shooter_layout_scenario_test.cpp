@@ -17,6 +17,7 @@
 #include "scenes/shooter_scene.h"
 #include "shooter_scene_env.h"
 #include "ui/game_panels.h"
+#include "ui/level_panel.h"
 #include "ui/store_panel.h"
 
 namespace shooter_test {
@@ -131,6 +132,17 @@ TEST_F(ShooterLayout, TheEnvelopeWidgetLeavesTheHomeScreenAndThePlayControlsClea
   Tap(button);
   EXPECT_TRUE(Red()->MaskActiveself());
   EXPECT_EQ(bricks(), before);
+}
+
+TEST_F(ShooterLayout, BehindALevelsCardTheEnvelopeWidgetHasLeftTheHudClear) {
+  StartShooter();
+  Tap(Ui()->m_Home->gameObject()->Find("Buttons/Group/PlayLevels"));
+  ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Level); }));
+  game().Seconds(0.5f);
+  const engine::GameObject* button = EnvelopeButton();
+  ASSERT_NE(button, nullptr);
+  const engine::GameObject* board = Board()->m_Scene.m_Content;
+  ExpectClearOf(button, {board->Find("Hud/Plate"), board->Find("Well")});
 }
 
 TEST_F(ShooterLayout, TheGameOverCardsControlsDoNotOverlap) {
