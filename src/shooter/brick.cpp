@@ -1,10 +1,12 @@
 #include "shooter/brick.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "core/brick_numbers.h"
 #include "core/debug_manager.h"
@@ -65,7 +67,7 @@ void Brick::Init(int array, int index, int number, int maxvalue, const BrickLook
   FindParts();
   if (m_Image) m_Image->raycastTarget = false;
   UpdateSize(look);
-  RefreshDisplay(maxvalue, look);
+  if (!Showing(maxvalue, look)) RefreshDisplay(maxvalue, look);
 }
 
 void Brick::UpdateSize() {
@@ -100,32 +102,42 @@ void Brick::RefreshNumber(int maxvalue, const BrickLook& look) {
   m_Number = static_cast<int>(grown);
   m_Count = 0;
   UpdateSize(look);
-  RefreshDisplay(maxvalue, look);
+  if (!Showing(maxvalue, look)) RefreshDisplay(maxvalue, look);
+}
+
+bool Brick::Showing(int maxvalue, const BrickLook& look) const {
+  const ConfigeManagerByNewGame* skins = look.skins ? look.skins : ConfigeManagerByNewGame::Instance();
+  return shown_.valid && shown_.number == m_Number && shown_.maxvalue == maxvalue && shown_.skins == skins &&
+         skins && shown_.skin == skins->m_SkinInUse;
 }
 
 void Brick::SetCount(int count) { m_Count = count; }
 
 void Brick::RefreshDisplay(int maxvalue, const BrickLook& look) {
   ConfigeManagerByNewGame* skins = look.skins ? look.skins : ConfigeManagerByNewGame::Instance();
+  shown_ = {true, m_Number, maxvalue, skins, skins ? skins->m_SkinInUse : SkinType::unkown};
   const bool overflow = m_Number > maxvalue;
   const int shown = overflow ? maxvalue : m_Number;
-  if (m_Image && skins) {
-    // The skin's picture of the number; without one, the plain brick in the number's colour.
-    std::shared_ptr<engine::Sprite> icon = IsBrickNumber(shown) ? skins->GetValueIcon(shown) : nullptr;
-    if (icon) {
-      m_Image->SetSprite(std::move(icon));
-      m_Image->SetColor(engine::Color::white());
-    } else {
-      m_Image->SetSprite(plainSprite_);
-      m_Image->SetColor(skins->GetColor(shown));
-    }
-  }
+  if (m_Image && skins) ShowPicture(*m_Image, plainSprite_, shown, *skins);
   if (m_Text) {
-    std::string label = overflow ? std::string() : std::to_string(m_Number);
+    // The label is written only when it changes: most refreshes show the same number again.
+    char digits[16];
+    const std::string_view label =
+        overflow ? std::string_view() : std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, m_Number).ptr - digits));
     m_Text->fontSize = LabelSize(baseFontSize_, static_cast<int>(label.size()));
-    m_Text->SetText(std::move(label));
+    if (m_Text->text() != label) m_Text->SetText(std::string(label));
     m_Text->SetColor(skins && IsBrickNumber(shown) ? skins->GetNumberColor(shown) : engine::Color::white());
   }
+}
+
+void Brick::ShowPicture(engine::Image& image, const std::shared_ptr<engine::Sprite>& plain, int value,
+                        ConfigeManagerByNewGame& skins) {
+  // The skin's picture of the number; without one, the plain brick in the number's colour.
+  const std::shared_ptr<engine::Sprite>* icon = IsBrickNumber(value) ? &skins.GetValueIcon(value) : nullptr;
+  const bool pictured = icon && *icon;
+  const std::shared_ptr<engine::Sprite>& sprite = pictured ? *icon : plain;
+  if (image.sprite() != sprite) image.SetSprite(sprite);
+  image.SetColor(pictured ? engine::Color::white() : skins.GetColor(value));
 }
 
 int Brick::LabelSize(int baseSize, int digits) {

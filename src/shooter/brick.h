@@ -20,6 +20,9 @@
 //   ButtonState(state)                     square's raycast target on (whatever state is)
 //   BrickLook::Current()                   skin size and colour table, read once for many bricks;
 //                                          Init and RefreshNumber(maxvalue) take one optionally
+// Init and RefreshNumber(maxvalue) leave the square and label alone when they already show the
+// same number and limit in the same skin (a pass refreshes every brick; few change);
+// RefreshNumber(number, maxvalue) always sets them (after a palette change, say).
 // m_Tween is true while one of its animations runs; the board polls it. The square shows the
 // skin's picture of its number (else the plain brick in the number's colour) and the label the
 // skin's number colour; labels of four digits and more shrink so that they stay inside.
@@ -27,6 +30,7 @@
 
 #include <memory>
 
+#include "core/skin_type.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -85,12 +89,29 @@ class Brick : public engine::Behaviour<Brick> {
   void MoveToDeep(float delay);
   void ButtonState(bool state);
 
+  // The square of a number: the skin's picture of value (white tint), else plain in the colour
+  // of value. The board's bricks and the next-brick preview show their numbers so.
+  static void ShowPicture(engine::Image& image, const std::shared_ptr<engine::Sprite>& plain, int value,
+                          ConfigeManagerByNewGame& skins);
+
  private:
   static int LabelSize(int baseSize, int digits);  // font size of a number label
   void FindParts();
   BrickLook LookNow() const;
   void UpdateSize(const BrickLook& look);
   void RefreshDisplay(int maxvalue, const BrickLook& look);
+  bool Showing(int maxvalue, const BrickLook& look) const;  // shows m_Number so already
+
+  // What the square and label were last set for. Init and RefreshNumber(maxvalue) set them
+  // again only when it changed (RefreshNumber(number, maxvalue) always does).
+  struct Shown {
+    bool valid = false;
+    int number = 0;
+    int maxvalue = 0;
+    const ConfigeManagerByNewGame* skins = nullptr;
+    SkinType skin = SkinType::unkown;
+  };
+  Shown shown_;
 
   int baseFontSize_ = 0;  // the label's size from the template; long numbers are set smaller
   std::shared_ptr<engine::Sprite> plainSprite_;  // the template's square, tinted when no picture fits

@@ -285,6 +285,40 @@ TEST_F(BrickTest, PreviewStartsUnderTheMiddleAndFollowsItsColumn) {
   EXPECT_EQ(object->transform.localPosition, (Vec3{-210, -470, 0}));
 }
 
+// A skin without the number's picture shows the plain square in the number's colour, on the
+// preview as on a brick, instead of the last skin's picture.
+TEST_F(BrickTest, PreviewAndBrickFallBackToThePlainSquareInASkinWithoutThePicture) {
+  ConfigeManagerByNewGame* skins = ConfigeManagerByNewGame::Instance();
+  skins->m_ConfigList = ConfigeManagerByNewGame::DefaultConfigList();
+  skins->m_ConfigList.emplace_back(SkinType::unkown, SkinType::unkown, 0, "#FFFFFF");  // no pictures at all
+  skins->m_ConfigDic.clear();
+  skins->Init();
+  engine::GameObject* object = engine::CreateObject("Next", container_);
+  auto* image = object->AddComponent<engine::Image>();
+  const std::shared_ptr<engine::Sprite> plain = SkinInfo::LoadIfPresent(SkinInfo::SpritePath(SkinType::DAY, "brick"));
+  image->SetSprite(plain);
+  engine::CreateObject("Text", object)->AddComponent<engine::Text>();
+  Next* next = object->AddComponent<Next>();
+  Brick* brick = factory_->CreateBrick(1, 0, 64, 8192);
+
+  skins->m_SkinInUse = SkinType::NIGHT;
+  next->Init(2, 64);
+  brick->RefreshNumber(64, 8192);
+  ASSERT_NE(image->sprite(), nullptr);
+  EXPECT_EQ(image->sprite()->path(), "UI/NIGHT/64");
+  EXPECT_EQ(image->color(), engine::Color::white());
+  EXPECT_EQ(brick->m_Image->sprite(), image->sprite());
+
+  skins->m_SkinInUse = SkinType::unkown;
+  next->UseSkin(SkinType::unkown);
+  brick->RefreshNumber(64, 8192);
+  EXPECT_EQ(image->sprite(), plain);
+  EXPECT_EQ(image->color(), skins->GetColor(64));
+  EXPECT_EQ(brick->m_Image->sprite(), plain);
+  EXPECT_EQ(brick->m_Image->color(), skins->GetColor(64));
+  skins->m_SkinInUse = SkinType::NIGHT;
+}
+
 TEST(BrickColours, OneColourPerPowerOfTwoUpTo2To24) {
   ConfigeManagerByNewGame skins;
   std::vector<engine::Color> seen;
