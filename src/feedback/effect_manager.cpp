@@ -111,31 +111,37 @@ void EffectManager::Burst(engine::Vec3 pos, int num, const SkinType* skinInUse) 
     auto entry = row->second.find(num);
     if (entry != row->second.end()) colour = ColourOf(entry->second, num);
   }
-  // The template's start colour; a new copy takes it with every other setting, a pooled one
-  // takes the colours and the ring's size again.
-  particles->main.startColor = colour;
-  engine::GameObject* templateFlash = m_Effect->childCount() > 1 ? m_Effect->GetChild(1) : nullptr;
-  const engine::Color flashColour{colour.r, colour.g, colour.b, kFlashAlpha};
-  if (templateFlash)
-    if (auto* image = templateFlash->GetComponent<engine::Image>()) image->SetColor(flashColour);
-
-  engine::GameObject* copy = bursts_.Take(*m_Effect, m_EffectRoot ? m_EffectRoot : gameObject());
-  if (!copy) return;
-  engine::GameObject* flash = copy->childCount() > 1 ? copy->GetChild(1) : nullptr;
-  if (auto* sparks = copy->childCount() > 0 ? copy->GetChild(0)->GetComponent<engine::ParticleSystem>() : nullptr)
-    sparks->main.startColor = colour;
-  if (flash && templateFlash) {
-    flash->transform.localScale = templateFlash->transform.localScale;
-    if (auto* image = flash->GetComponent<engine::Image>()) image->SetColor(flashColour);
+  // The template stays as loaded: the copy takes the colours, the ring's size and its alpha.
+  BurstCopy::Handle copy = bursts_.Take(*m_Effect, m_EffectRoot ? m_EffectRoot : gameObject(), FindBurstParts);
+  engine::GameObject* object = copy ? copy->object.get() : nullptr;
+  if (!object) return;
+  const BurstParts& parts = copy->parts;
+  if (engine::ParticleSystem* sparks = parts.sparks.get()) sparks->main.startColor = colour;
+  engine::GameObject* flash = parts.flash.get();
+  if (flash) {
+    if (engine::GameObject* templateFlash = m_Effect->childCount() > 1 ? m_Effect->GetChild(1) : nullptr)
+      flash->transform.localScale = templateFlash->transform.localScale;
+    if (engine::Image* image = parts.flashImage.get()) image->SetColor({colour.r, colour.g, colour.b, kFlashAlpha});
   }
-  copy->SetActive(true);
-  copy->transform.localPosition = pos;
-  engine::Tween timer = AfterSeconds(copy, kEffectTime, [self = engine::Ref<EffectManager>(this), copy] {
+  object->SetActive(true);
+  object->transform.localPosition = pos;
+  engine::Tween timer = AfterSeconds(object, kEffectTime, [self = engine::Ref<EffectManager>(this), copy] {
     if (self) self->bursts_.Give(copy);
-    else engine::Destroy(copy);
+    else engine::Destroy(copy->object.get());
   });
   // The flash: the ring swells and fades while the particles fly.
-  if (flash) timer.OnUpdate(BurstSwell(flash, flash->GetComponent<engine::Image>(), timer.core()));
+  if (flash) timer.OnUpdate(BurstSwell(flash, parts.flashImage.get(), timer.core()));
+}
+
+EffectManager::BurstParts EffectManager::FindBurstParts(engine::GameObject& copy) {
+  BurstParts parts;
+  if (engine::GameObject* first = copy.childCount() > 0 ? copy.GetChild(0) : nullptr)
+    parts.sparks = first->GetComponent<engine::ParticleSystem>();
+  if (engine::GameObject* flash = copy.childCount() > 1 ? copy.GetChild(1) : nullptr) {
+    parts.flash = flash;
+    parts.flashImage = flash->GetComponent<engine::Image>();
+  }
+  return parts;
 }
 
 void EffectManager::PlayFireworksDisplay() {

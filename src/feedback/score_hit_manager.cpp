@@ -11,14 +11,11 @@ void ScoreTweener::Awake() {
   engine::GameObject* part = m_Part ? m_Part : m_Score ? m_Score->gameObject() : nullptr;
   if (part) partRest_ = part->transform.localPosition;
   if (m_Score) scoreColour_ = m_Score->color();
-  outlineColours_.clear();
-  for (const engine::Text* outline : m_Outlines) outlineColours_.push_back(outline ? outline->color() : engine::Color{});
 }
 
 void ScoreTweener::RemapReferences(const engine::CloneMap& map) {
   m_Score = map.Map(m_Score);
   m_Part = map(m_Part);
-  for (engine::Text*& outline : m_Outlines) outline = map.Map(outline);
 }
 
 void ScoreTweener::Show(int score, engine::Vec3 pos, std::function<void(engine::GameObject*)> done) {
@@ -28,14 +25,8 @@ void ScoreTweener::Show(int score, engine::Vec3 pos, std::function<void(engine::
     engine::Destroy(gameObject());
     return;
   }
-  const std::string text = "+" + std::to_string(score);
-  m_Score->SetText(text);
+  m_Score->SetText("+" + std::to_string(score));
   m_Score->SetColor(scoreColour_);
-  for (std::size_t i = 0; i < m_Outlines.size(); ++i) {
-    if (!m_Outlines[i]) continue;
-    m_Outlines[i]->SetText(text);
-    if (i < outlineColours_.size()) m_Outlines[i]->SetColor(outlineColours_[i]);
-  }
   engine::GameObject* part = m_Part ? m_Part : m_Score->gameObject();
   // Where the part rests before it floats (a copy shown before has floated away).
   if (part != gameObject()) part->transform.localPosition = partRest_;
@@ -47,49 +38,26 @@ void ScoreTweener::Show(int score, engine::Vec3 pos, std::function<void(engine::
     if (done) done(self);
     else engine::Destroy(self);
   });
-  // It fades in the last third of its flight: one tween for the score and its outlines, each
-  // from its alpha at the tween's start to 0, as a fade tween of each would.
-  engine::DOTween::To([tweener = engine::Ref<ScoreTweener>(this)] {
-    if (ScoreTweener* t = tweener.get()) t->BeginFade();
-    return 0.0f;
-  }, [tweener = engine::Ref<ScoreTweener>(this)](float eased) {
-    if (ScoreTweener* t = tweener.get()) t->Fade(eased);
-  }, 1.0f, m_time / 3.0f)
-      .SetTarget(gameObject())
-      .SetDelay(m_time * 2.0f / 3.0f);
-}
-
-void ScoreTweener::BeginFade() {
-  fadeFrom_.clear();
-  for (const engine::Text* outline : m_Outlines) fadeFrom_.push_back(outline ? outline->color().a : 0.0f);
-  fadeFrom_.push_back(m_Score ? m_Score->color().a : 0.0f);
-}
-
-void ScoreTweener::Fade(float eased) {
-  auto apply = [eased](engine::Text* text, float from) {
-    if (!text) return;
-    engine::Color colour = text->color();
-    colour.a = from + (0.0f - from) * eased;
-    text->SetColor(colour);
-  };
-  if (fadeFrom_.size() != m_Outlines.size() + 1) return;
-  for (std::size_t i = 0; i < m_Outlines.size(); ++i) apply(m_Outlines[i], fadeFrom_[i]);
-  apply(m_Score, fadeFrom_.back());
+  // It fades in the last third of its flight.
+  engine::DOFade(m_Score, 0.0f, m_time / 3.0f).SetDelay(m_time * 2.0f / 3.0f);
 }
 
 void ScoreHitManager::ShowScore(int score, engine::Vec3 pos) {
   if (!m_ScoreHit) m_ScoreHit = BuildScoreHitTemplate();
-  engine::GameObject* copy = scores_.Take(*m_ScoreHit, gameObject());
-  if (!copy) return;
-  copy->SetActive(true);
-  ScoreTweener* tweener = copy->GetComponent<ScoreTweener>();
+  CopyPool<ScoreParts>::Handle copy = scores_.Take(*m_ScoreHit, gameObject(), [](engine::GameObject& object) {
+    return ScoreParts{object.GetComponent<ScoreTweener>()};
+  });
+  engine::GameObject* object = copy ? copy->object.get() : nullptr;
+  if (!object) return;
+  object->SetActive(true);
+  ScoreTweener* tweener = copy->parts.tweener.get();
   if (!tweener) {
     engine::Log::Error("ScoreHitManager.ShowScore: the template has no ScoreTweener");
-    engine::Destroy(copy);
+    engine::Destroy(object);
     return;
   }
-  tweener->Show(score, pos, [manager = engine::Ref<ScoreHitManager>(this)](engine::GameObject* done) {
-    if (manager) manager->scores_.Give(done);
+  tweener->Show(score, pos, [manager = engine::Ref<ScoreHitManager>(this), copy](engine::GameObject* done) {
+    if (manager) manager->scores_.Give(copy);
     else engine::Destroy(done);
   });
 }
