@@ -71,6 +71,7 @@ class EffectManager : public Toolkit::MonoSingleton<EffectManager> {
     engine::Ref<engine::Image> flashImage;
   };
   using BurstCopy = CopyPool<BurstParts>;
+  class BurstLife;
   static BurstParts FindBurstParts(engine::GameObject& copy);
 
   std::array<ParsedColour, kBrickNumberCount> parsed_{};

@@ -1,5 +1,6 @@
 #include "feedback/score_hit_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/log/log.h"
@@ -18,6 +19,69 @@ void ScoreTweener::RemapReferences(const engine::CloneMap& map) {
   m_Part = map(m_Part);
 }
 
+// The float, one tween: the part moves to its end in the whole time and the text fades out in
+// the last third, each with the default ease from its value where it starts, exactly as a move
+// tween and a delayed fade tween would; at the end done(copy) runs (no done: the copy is
+// destroyed). The tween's target is the copy; the move's part gone ends it as it would the move.
+class ScoreTweener::Flight {
+ public:
+  Flight(engine::GameObject* copy, engine::GameObject* part, engine::Text* text, engine::Vec3 end, float seconds,
+         std::function<void(engine::GameObject*)> done)
+      : copy_(copy), part_(part), text_(text), end_(end), seconds_(seconds), fadeDelay_(seconds * 2.0f / 3.0f),
+        fadeTime_(seconds / 3.0f), done_(std::move(done)) {}
+
+  bool Alive() const { return part_.get() != nullptr; }
+
+  void operator()(double at) {
+    Move(at);
+    Fade(at);
+    if (at + engine::detail::kTimeEpsilon < seconds_) return;
+    if (done_) done_(copy_);
+    else engine::Destroy(copy_);
+  }
+
+ private:
+  void Move(double at) {
+    engine::GameObject* part = part_.get();
+    if (!part) return;
+    if (!moving_) {
+      moving_ = true;
+      from_ = part->transform.localPosition;
+    }
+    const float t = seconds_ > 0.0f ? static_cast<float>(at / seconds_) : 1.0f;
+    part->transform.localPosition = from_ + (end_ - from_) * engine::EvaluateEase(engine::Ease::OutQuad, t);
+  }
+  void Fade(double at) {
+    if (faded_ || at + engine::detail::kTimeEpsilon < fadeDelay_) return;
+    engine::Text* text = text_.get();
+    if (!text) return;
+    const double into = std::max(0.0, at - fadeDelay_);
+    if (!fading_) {
+      fading_ = true;
+      alphaFrom_ = text->color().a;
+    }
+    faded_ = into + engine::detail::kTimeEpsilon >= fadeTime_ || at + engine::detail::kTimeEpsilon >= seconds_;
+    const float t = faded_ || fadeTime_ <= 0.0f ? 1.0f : static_cast<float>(into / fadeTime_);
+    engine::Color colour = text->color();
+    colour.a = alphaFrom_ + (0.0f - alphaFrom_) * engine::EvaluateEase(engine::Ease::OutQuad, t);
+    text->SetColor(colour);
+  }
+
+  engine::GameObject* copy_;  // the tween's target: alive while this runs
+  engine::ObjectRef part_;
+  engine::Ref<engine::Text> text_;
+  engine::Vec3 end_;
+  float seconds_;
+  float fadeDelay_;
+  float fadeTime_;
+  std::function<void(engine::GameObject*)> done_;
+  bool moving_ = false;
+  engine::Vec3 from_;
+  bool fading_ = false;
+  bool faded_ = false;
+  float alphaFrom_ = 0.0f;
+};
+
 void ScoreTweener::Show(int score, engine::Vec3 pos, std::function<void(engine::GameObject*)> done) {
   transform().localPosition = pos + engine::Vec3{0.0f, kRise, 0.0f};
   transform().localScale = engine::Vec3::one();
@@ -33,14 +97,9 @@ void ScoreTweener::Show(int score, engine::Vec3 pos, std::function<void(engine::
   // The text part floats to the copy's own position plus m_Offset (the default template
   // carries its text on the copy itself).
   const engine::Vec3 end = transform().localPosition + m_Offset;
-  engine::GameObject* self = gameObject();
-  engine::DOLocalMove(part, end, m_time).OnComplete([self, done = std::move(done)] {
-    if (done) done(self);
-    else engine::Destroy(self);
-  });
-  // It fades in the last third of its flight.
-  engine::DOFade(m_Score, 0.0f, m_time / 3.0f).SetDelay(m_time * 2.0f / 3.0f);
+  engine::DOVirtual::Drive(gameObject(), m_time, Flight(gameObject(), part, m_Score, end, m_time, std::move(done)));
 }
+
 
 void ScoreHitManager::ShowScore(int score, engine::Vec3 pos) {
   if (!m_ScoreHit) m_ScoreHit = BuildScoreHitTemplate();

@@ -41,6 +41,7 @@ class ScoreTweener final : public engine::Behaviour<ScoreTweener> {
   void Show(int score, engine::Vec3 pos, std::function<void(engine::GameObject*)> done = nullptr);
 
  private:
+  class Flight;
   // As at Awake: a pooled copy starts each float from here.
   engine::Vec3 partRest_;
   engine::Color scoreColour_;
