@@ -167,10 +167,12 @@ class TweenManager {
 
   Tween Add(std::shared_ptr<detail::TweenCore> core);  // starts at the next tween step
   void Step();                                          // the Phase::Tweens hook
+  bool stepping() const { return stepping_; }          // inside Step: new tweens start at the next one
   const std::vector<std::shared_ptr<detail::TweenCore>>& tweens() const { return tweens_; }
 
  private:
   Runtime& runtime_;
+  bool stepping_ = false;
   int hookId_ = 0;
   std::vector<std::shared_ptr<detail::TweenCore>> tweens_;  // top level; compacted after a step
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "feedback/object_pool.h"
+#include "shooter/bricks_factory_manager.h"
 #include "player/game_data_manager.h"
 #include "skins/config_manager_by_new_game.h"
 
@@ -149,14 +150,8 @@ int Brick::LabelSize(int baseSize, int digits) {
 
 void Brick::MoveTarget(bool isShow) {
   m_Tween = true;
-  engine::DOLocalMove(gameObject(), SlotPosition(m_Array, m_Index), m_Time).OnComplete([this, isShow] {
-    if (isShow) {
-      ObjectPool* pool = ObjectPool::Instance();
-      if (engine::GameObject* effect = pool ? pool->GetObject() : nullptr)
-        effect->transform.SetPosition(transform().position());
-    }
-    m_Tween = false;
-  });
+  Animate(BrickMotions::Channel::LocalPosition, SlotPosition(m_Array, m_Index), m_Time,
+          isShow ? BrickMotions::Ending::SlidAndLanded : BrickMotions::Ending::Slid);
 }
 
 void Brick::MoveToCombine(int dir) {
@@ -174,18 +169,43 @@ void Brick::MoveToCombine(int dir) {
 void Brick::MoveDir(engine::Vec3 dir, float time, bool destory) {
   m_Tween = true;
   const engine::Vec3 end = transform().localPosition + dir * kSlotSize;
-  engine::DOLocalMove(gameObject(), end, time).OnComplete([this, destory] {
-    m_Tween = false;
-    m_Destory = destory;
-  });
+  Animate(BrickMotions::Channel::LocalPosition, end, time, destory ? BrickMotions::Ending::Merged : BrickMotions::Ending::Slid);
 }
 
 void Brick::ShowCombine() {
   m_Tween = true;
-  engine::DOScale(gameObject(), 1.5f, m_Time).OnComplete([this] {
-    transform().localScale = engine::Vec3::one();
-    m_Tween = false;
-  });
+  Animate(BrickMotions::Channel::LocalScale, {1.5f, 1.5f, 1.5f}, m_Time, BrickMotions::Ending::Pulsed);
+}
+
+void Brick::Animate(BrickMotions::Channel channel, engine::Vec3 to, float seconds, BrickMotions::Ending ending) {
+  // A brick of the factory moves with the others of its frame; any other brick has a tween.
+  if (BricksFactoryManager* factory = factory_.get()) {
+    factory->motions().Start(*this, channel, to, seconds, ending, factory->gameObject());
+    return;
+  }
+  engine::Tween tween = channel == BrickMotions::Channel::LocalPosition ? engine::DOLocalMove(gameObject(), to, seconds)
+                                                                       : engine::DOScale(gameObject(), to, seconds);
+  tween.OnComplete([this, ending] { EndMotion(ending); });
+}
+
+void Brick::SetFactory(BricksFactoryManager* factory) { factory_ = factory; }
+
+void Brick::EndMotion(BrickMotions::Ending ending) {
+  switch (ending) {
+    case BrickMotions::Ending::SlidAndLanded:
+      if (ObjectPool* pool = ObjectPool::Instance())
+        if (engine::GameObject* effect = pool->GetObject()) effect->transform.SetPosition(transform().position());
+      break;
+    case BrickMotions::Ending::Merged:
+      m_Destory = true;
+      break;
+    case BrickMotions::Ending::Pulsed:
+      transform().localScale = engine::Vec3::one();
+      break;
+    case BrickMotions::Ending::Slid:
+      break;
+  }
+  m_Tween = false;
 }
 
 void Brick::MoveToDeep(float delay) {

@@ -2,6 +2,7 @@
 
 #include "brick_test_env.h"
 #include "engine/render/renderer.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -184,6 +185,45 @@ TEST_F(BrickTest, MergeMoveGoesOneSlotTowardsThePartnerThenMarksForRemoval) {
     EXPECT_FALSE(brick->m_Tween);
     ExpectNear(brick->transform().localPosition, start + c.offset);
   }
+}
+
+// The factory's bricks of one frame move on one clock, exactly as a tween each would: a brick
+// made otherwise (its own tweens) goes through the same values frame by frame.
+TEST_F(BrickTest, BricksOfOneFrameShareAClockAndMoveAsTheirOwnTweensWould) {
+  auto tmpl = BuildBrickTemplate();
+  Brick* alone = engine::Instantiate(*tmpl, container_)->GetComponent<Brick>();
+  alone->Init(3, 3, 8, 8192);
+  alone->transform().localPosition = Brick::SlotPosition(3, 3);
+  Brick* moved = PlacedBrick(1, 3, 8);
+  Brick* pulsed = PlacedBrick(2, 3, 8);
+  Brick* gone = PlacedBrick(4, 3, 8);
+  const int before = engine::DOTween::TotalActiveTweens();
+  alone->MoveToCombine(3);
+  const Vec3 offset = alone->transform().localPosition - moved->transform().localPosition;
+  moved->MoveToCombine(3);
+  pulsed->ShowCombine();
+  gone->MoveToCombine(3);
+  EXPECT_EQ(engine::DOTween::TotalActiveTweens(), before + 2);  // the lone brick's tween and one clock
+  for (int frame = 0; frame < 16; ++frame) {
+    SCOPED_TRACE(frame);
+    Frames(1);
+    EXPECT_EQ(moved->transform().localPosition + offset, alone->transform().localPosition);
+    EXPECT_EQ(moved->m_Tween, alone->m_Tween);
+    EXPECT_EQ(moved->m_Destory, alone->m_Destory);
+    if (frame == 4) engine::Destroy(gone->gameObject());
+  }
+  EXPECT_TRUE(moved->m_Destory);
+  EXPECT_FALSE(pulsed->m_Tween);
+  EXPECT_EQ(pulsed->transform().localScale, Vec3::one());
+  // A motion started after the clock began has a clock of its own and its full time.
+  pulsed->ShowCombine();
+  Frames(1);
+  moved->MoveDir({0, -1, 0}, 0.5f, false);
+  Seconds(0.5f - kFrame);
+  EXPECT_FALSE(pulsed->m_Tween);
+  EXPECT_TRUE(moved->m_Tween);
+  Frames(2);
+  EXPECT_FALSE(moved->m_Tween);
 }
 
 TEST_F(BrickTest, MergeMoveWithAnUnknownDirectionLogsAndChangesNothing) {
