@@ -533,10 +533,28 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
 }
 
 namespace {
-void MarkDestroyed(GameObject& obj, std::vector<GameObject*>& marked) {
-  marked.push_back(&obj);
-  for (const auto& child : obj.children()) MarkDestroyed(*child, marked);
-}
+// The objects of a tree being destroyed; a small tree (a brick and its label) stays on the stack.
+class MarkedTree {
+ public:
+  void Add(GameObject& obj) {
+    if (heap_.empty() && size_ < kInline) {
+      inline_[size_++] = &obj;
+    } else {
+      if (heap_.empty()) heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+      heap_.push_back(&obj);
+      size_ = heap_.size();
+    }
+    for (const auto& child : obj.children()) Add(*child);
+  }
+  GameObject* const* begin() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+  GameObject* const* end() const { return begin() + size_; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::array<GameObject*, kInline> inline_{};
+  std::size_t size_ = 0;
+  std::vector<GameObject*> heap_;
+};
 }  // namespace
 
 void Destroy(GameObject* object) {
@@ -551,9 +569,8 @@ void Destroy(GameObject* object) {
     }
     return;
   }
-  std::vector<GameObject*> marked;
-  marked.reserve(1 + object->children_.size());
-  MarkDestroyed(*object, marked);
+  MarkedTree marked;
+  marked.Add(*object);
   for (GameObject* o : marked) o->destroyed_ = true;
   // Routines end at once; the callbacks come at the end of the frame.
   for (GameObject* o : marked) {
