@@ -1,6 +1,7 @@
 #include "feedback/effect_manager.h"
 
 #include <array>
+#include <bit>
 #include <string>
 
 #include "core/brick_numbers.h"
@@ -80,10 +81,9 @@ class EffectManager::BurstLife {
 };
 
 engine::Color EffectManager::ColourOf(const std::string& hex, int num) {
-  int exponent = 0;
-  while (exponent < kBrickNumberCount && (2 << exponent) != num) ++exponent;
   // Values of the table are powers of two; anything else is parsed each time.
-  if (exponent == kBrickNumberCount) return ParticleColor(hex);
+  if (!IsBrickNumber(num)) return ParticleColor(hex);
+  const int exponent = std::countr_zero(static_cast<unsigned>(num)) - 1;
   ParsedColour& slot = parsed_[static_cast<std::size_t>(exponent)];
   if (!slot.hex.empty() && slot.hex == hex) return slot.colour;
   engine::Color colour = engine::Color::white();
