@@ -12,6 +12,14 @@
 class BrickMotions::Clock {
  public:
   explicit Clock(std::shared_ptr<Group> group) : group_(std::move(group)) {}
+  Clock(Clock&&) noexcept = default;
+  Clock& operator=(Clock&&) noexcept = default;
+  Clock(const Clock&) = delete;
+  Clock& operator=(const Clock&) = delete;
+  // The tween that holds this clock is gone: nothing may join its group any more.
+  ~Clock() {
+    if (group_) group_->clock = nullptr;
+  }
 
   bool Alive() const { return true; }  // bound to the brick container
 
@@ -48,12 +56,16 @@ void BrickMotions::Start(Brick& brick, Channel channel, engine::Vec3 to, float s
   const bool inStep = tweens && tweens->stepping();
   const int frame = engine::Time::frameCount();
   Group* group = open_;
-  if (!group || group->started || group->seconds != seconds || group->frame != frame || group->madeInStep != inStep) {
+  // A killed clock (DOTween::KillAll, say) takes no more motions.
+  if (!group || group->started || !group->clock || !group->clock->active() || group->seconds != seconds ||
+      group->frame != frame || group->madeInStep != inStep) {
     std::shared_ptr<Group> made = NewGroup(seconds);
     made->frame = frame;
     made->madeInStep = inStep;
     open_ = nullptr;
-    if (!engine::DOVirtual::Drive(clock, seconds, Clock(made))) return;
+    engine::Tween tween = engine::DOVirtual::Drive(clock, seconds, Clock(made));
+    if (!tween) return;
+    made->clock = tween.core();
     group = made.get();
     open_ = group;
   }

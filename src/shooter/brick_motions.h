@@ -20,6 +20,9 @@
 #include "engine/core/object.h"
 
 class Brick;
+namespace engine::detail {
+class TweenCore;
+}  // namespace engine::detail
 
 class BrickMotions {
  public:
@@ -48,6 +51,7 @@ class BrickMotions {
     int frame = -1;
     bool madeInStep = false;
     bool started = false;
+    const engine::detail::TweenCore* clock = nullptr;  // its tween while that exists
   };
   class Clock;
 

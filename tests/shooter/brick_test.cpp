@@ -224,6 +224,13 @@ TEST_F(BrickTest, BricksOfOneFrameShareAClockAndMoveAsTheirOwnTweensWould) {
   EXPECT_TRUE(moved->m_Tween);
   Frames(2);
   EXPECT_FALSE(moved->m_Tween);
+  // A killed clock takes no more motions: one started after the kill runs on a new one.
+  pulsed->ShowCombine();
+  engine::DOTween::KillAll();
+  pulsed->ShowCombine();
+  Seconds(0.5f + kFrame);
+  EXPECT_FALSE(pulsed->m_Tween);
+  EXPECT_EQ(pulsed->transform().localScale, Vec3::one());
 }
 
 TEST_F(BrickTest, MergeMoveWithAnUnknownDirectionLogsAndChangesNothing) {
