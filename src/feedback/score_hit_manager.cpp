@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/guarded_call.h"
 #include "engine/log/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
@@ -38,7 +39,8 @@ class ScoreTweener::Flight {
     Move(at);
     Fade(at);
     if (at + engine::detail::kTimeEpsilon < seconds_) return;
-    if (done_) done_(copy_);
+    // Guarded as a tween's OnComplete is.
+    if (done_) engine::GuardedCall([&] { done_(copy_); });
     else engine::Destroy(copy_);
   }
 
