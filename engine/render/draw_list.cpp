@@ -56,6 +56,27 @@ void Subtract(const SDL_Rect& p, const SDL_Rect& o, Out& out) {
   if (o.x + o.w < p.x + p.w) out.push_back({o.x + o.w, top, p.x + p.w - (o.x + o.w), bottom - top});
 }
 
+// Mixes value into a running hash (a multiply-xorshift step).
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+  return hash * 0xff51afd7ed558ccdull;
+}
+
+std::uint64_t RectBits(const SDL_Rect& r) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.x)) << 48) ^
+         (static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.y)) << 32) ^
+         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.w)) << 16) ^ static_cast<std::uint32_t>(r.h);
+}
+
+// The hash of the fields Same compares for every kind (Geometry adds its vertices).
+std::uint64_t HashOf(const DrawCommand& c) {
+  std::uint64_t h = Mix(static_cast<std::uint64_t>(c.kind) << 8 | (c.opaque ? 1u : 0u), c.textureSerial);
+  h = Mix(h, std::uint64_t{c.color.r} << 24 | std::uint64_t{c.color.g} << 16 | std::uint64_t{c.color.b} << 8 | c.color.a);
+  h = Mix(h, RectBits(c.dst));
+  if (c.kind == DrawCommand::Kind::Fill) return h;
+  return Mix(Mix(h, RectBits(c.src)), static_cast<std::uint64_t>(c.blend));
+}
+
 BlitMode ModeOf(const DrawCommand& c) {
   if (c.opaque) return BlitMode::Copy;
   return c.blend == SDL_BLENDMODE_ADD ? BlitMode::Add : BlitMode::Blend;
@@ -82,6 +103,7 @@ void DrawList::AddFill(const SDL_Rect& rect, SDL_Color color) {
   c.opaque = color.a == 255;
   c.color = color;
   c.dst = rect;
+  c.hash = HashOf(c);
 }
 
 void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
@@ -97,6 +119,7 @@ void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL
   c.texture = texture.texture;
   c.textureSerial = texture.serial;
   c.source = texture.source;
+  c.hash = HashOf(c);
 }
 
 void DrawList::AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
@@ -132,6 +155,15 @@ void DrawList::AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vert
     indices_.push_back(i + 1);
   }
   c.indexCount = static_cast<std::uint32_t>(indices_.size()) - c.firstIndex;
+  std::uint64_t h = HashOf(c);
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t x;
+    std::uint32_t y;
+    std::memcpy(&x, &vertices[i].position.x, sizeof x);
+    std::memcpy(&y, &vertices[i].position.y, sizeof y);
+    h = Mix(h, std::uint64_t{x} << 32 | y);
+  }
+  c.hash = h;
 }
 
 // ---------------------------------------------------------------- overdraw
@@ -200,6 +232,7 @@ void DrawList::SplitFill(DrawCommand& fill, const std::vector<std::uint32_t>& oc
 // ---------------------------------------------------------------- changes between frames
 
 bool DrawList::Same(const DrawCommand& a, const DrawList& otherList, const DrawCommand& b) const {
+  if (a.hash != b.hash) return false;
   if (a.kind != b.kind || a.opaque != b.opaque || a.textureSerial != b.textureSerial || !SameColor(a.color, b.color) ||
       !SameRect(a.dst, b.dst))
     return false;
@@ -362,9 +395,7 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
       for (const SDL_Rect& r : batch_) {
         SDL_Rect part;
         if (!SDL_IntersectRect(&r, &clip, &part)) continue;
-        auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(part.y + into.y) * s->pitch;
-        for (int y = 0; y < part.h; ++y, row += s->pitch)
-          std::fill_n(reinterpret_cast<Uint32*>(row) + part.x + into.x, part.w, pixel);
+        FillPixels(s, {part.x + into.x, part.y + into.y, part.w, part.h}, pixel);
       }
       batch_.clear();
       return;
@@ -433,7 +464,8 @@ void DrawList::StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Sur
   // The renderer clips its own commands the same way: its clip rectangle, moved to the screen.
   const SDL_Rect surfaceClip{clip.x + into.x, clip.y + into.y, clip.w, clip.h};
   SDL_Rect to{c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h};
-  if (BlitArgb(stretched->surface, stretched->area, into.surface, to, surfaceClip, c.color, ModeOf(c))) return;
+  if (BlitArgb(stretched->surface, stretched->area, into.surface, to, surfaceClip, c.color, ModeOf(c), stretched->spans))
+    return;
   SDL_Surface* s = stretched->surface;
   SDL_SetSurfaceBlendMode(s, c.opaque ? SDL_BLENDMODE_NONE : c.blend);
   SDL_SetSurfaceColorMod(s, c.color.r, c.color.g, c.color.b);

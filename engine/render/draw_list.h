@@ -59,6 +59,7 @@ struct DrawCommand {
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // Copy and Geometry: how the pixels are blended
+  std::uint64_t hash = 0;       // of what Same compares: unequal hashes, unequal commands
   // Set by Optimise.
   bool hidden = false;          // covered by later opaque commands
   std::uint32_t firstPiece = 0;  // Fill: visible parts of dst (none = all of dst)

@@ -7,6 +7,9 @@ namespace {
 
 long Pixels(const SDL_Surface* s) { return s ? static_cast<long>(s->w) * s->h : 0; }
 
+// Widest stretch whose spans are kept (they are 16-bit).
+constexpr int kMaxSpanWidth = 65535;
+
 }  // namespace
 
 std::size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
@@ -17,6 +20,7 @@ std::size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
 }
 
 void ScaledCopies::Evict(std::unordered_map<Key, Entry, KeyHash>::iterator it, bool keepSpare) {
+  if (spareSpans_.size() < kMaxSpares) spareSpans_.push_back(std::move(it->second.spans));
   if (keepSpare && it->second.surface && spare_.size() < kMaxSpares) {
     spare_.push_back(std::move(it->second.surface));
   } else {
@@ -55,6 +59,7 @@ SurfacePtr ScaledCopies::Room(int w, int h, Uint32 format) {
     }
     if (reuse != entries_.end()) {
       SurfacePtr surface = std::move(reuse->second.surface);
+      if (spareSpans_.size() < kMaxSpares) spareSpans_.push_back(std::move(reuse->second.spans));
       entries_.erase(reuse);  // its pixels stay counted: the surface lives on
       return surface;
     }
@@ -99,7 +104,12 @@ const ScaledCopies::Stretched* ScaledCopies::Get(std::uint64_t serial, SDL_Surfa
   }
   Entry& e = entries_[key];
   e.lastFrame = frame_;
-  e.stretched = {surface.get(), area};
+  if (e.spans.capacity() == 0 && !spareSpans_.empty()) {
+    e.spans = std::move(spareSpans_.back());
+    spareSpans_.pop_back();
+  }
+  if (w <= kMaxSpanWidth) RowSpansOf(surface.get(), w, h, e.spans);
+  e.stretched = {surface.get(), area, w <= kMaxSpanWidth ? e.spans.data() : nullptr};
   e.surface = std::move(surface);
   return &e.stretched;
 }
