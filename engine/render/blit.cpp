@@ -146,41 +146,55 @@ __attribute__((target("avx2"))) inline __m256i PrepareAvx2(__m256i s, __m256i mo
   return Div255Avx2(_mm256_mullo_epi16(s, factor));
 }
 
+// Eight pixels: the source modulated and blended onto dp (ignored by Copy).
+template <BlitMode kMode, bool kMod>
+__attribute__((target("avx2"))) inline __m256i Blend8(__m256i sp, __m256i dp, __m256i modv) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  __m256i aLo;
+  __m256i aHi;
+  const __m256i sLo = PrepareAvx2<kMode, kMod>(_mm256_unpacklo_epi8(sp, zero), modv, aLo);
+  const __m256i sHi = PrepareAvx2<kMode, kMod>(_mm256_unpackhi_epi8(sp, zero), modv, aHi);
+  if constexpr (kMode == BlitMode::Copy) {
+    return _mm256_packus_epi16(sLo, sHi);
+  } else if constexpr (kMode == BlitMode::Blend) {
+    const __m256i dLo = _mm256_add_epi16(
+        sLo, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aLo), _mm256_unpacklo_epi8(dp, zero))));
+    const __m256i dHi = _mm256_add_epi16(
+        sHi, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aHi), _mm256_unpackhi_epi8(dp, zero))));
+    return _mm256_packus_epi16(dLo, dHi);
+  } else {
+    const __m256i sum = _mm256_adds_epu8(_mm256_packus_epi16(sLo, sHi), dp);
+    return _mm256_or_si256(_mm256_andnot_si256(alphaBytes, sum), _mm256_and_si256(alphaBytes, dp));
+  }
+}
+
+// The whole row: eight pixels at a time, the last few (fewer than eight) with masked loads
+// and stores. Returns n.
 template <BlitMode kMode, bool kMod>
 __attribute__((target("avx2"))) int BlendRowAvx2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod) {
-  const __m256i zero = _mm256_setzero_si256();
   const __m256i modv = _mm256_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g,
                                         mod.b, mod.a, mod.r, mod.g, mod.b);
-  const __m256i full = _mm256_set1_epi16(255);
   const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     // Eight clear source pixels leave the frame as it is (most of a glyph's or a ring's box).
     if (kMode != BlitMode::Copy && _mm256_testz_si256(sp, alphaBytes)) continue;
-    __m256i aLo;
-    __m256i aHi;
-    const __m256i sLo = PrepareAvx2<kMode, kMod>(_mm256_unpacklo_epi8(sp, zero), modv, aLo);
-    const __m256i sHi = PrepareAvx2<kMode, kMod>(_mm256_unpackhi_epi8(sp, zero), modv, aHi);
-    __m256i out;
-    if constexpr (kMode == BlitMode::Copy) {
-      out = _mm256_packus_epi16(sLo, sHi);
-    } else {
-      const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-      if constexpr (kMode == BlitMode::Blend) {
-        const __m256i dLo = _mm256_add_epi16(
-            sLo, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aLo), _mm256_unpacklo_epi8(dp, zero))));
-        const __m256i dHi = _mm256_add_epi16(
-            sHi, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aHi), _mm256_unpackhi_epi8(dp, zero))));
-        out = _mm256_packus_epi16(dLo, dHi);
-      } else {
-        const __m256i sum = _mm256_adds_epu8(_mm256_packus_epi16(sLo, sHi), dp);
-        out = _mm256_or_si256(_mm256_andnot_si256(alphaBytes, sum), _mm256_and_si256(alphaBytes, dp));
-      }
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    const __m256i dp = kMode == BlitMode::Copy ? _mm256_setzero_si256()
+                                               : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Blend8<kMode, kMod>(sp, dp, modv));
   }
-  return i;
+  if (i < n) {
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i sp = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), mask);
+    if (kMode == BlitMode::Copy || !_mm256_testz_si256(sp, alphaBytes)) {
+      const __m256i dp = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask);
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, Blend8<kMode, kMod>(sp, dp, modv));
+    }
+  }
+  return n;
 }
 
 bool HasAvx2() {
@@ -189,26 +203,11 @@ bool HasAvx2() {
 }
 #endif
 
-#ifdef KESTREL_BLIT_AVX2
-// A row's last pixels (fewer than eight) through the eight-pixel path, by way of a copy of
-// them: the same pixels as BlendRow makes, without its per-pixel branches.
-template <BlitMode kMode, bool kMod>
-__attribute__((target("avx2"))) void BlendTailAvx2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod) {
-  std::uint32_t sb[8] = {};
-  std::uint32_t db[8] = {};
-  std::memcpy(sb, s, static_cast<std::size_t>(n) * 4);
-  std::memcpy(db, d, static_cast<std::size_t>(n) * 4);
-  BlendRowAvx2<kMode, kMod>(sb, db, 8, mod);
-  std::memcpy(d, db, static_cast<std::size_t>(n) * 4);
-}
-#endif
-
 template <BlitMode kMode, bool kMod>
 void BlendSpanWith(const std::uint32_t* sr, std::uint32_t* dr, int w, SDL_Color mod, [[maybe_unused]] bool avx2) {
 #ifdef KESTREL_BLIT_AVX2
   if (avx2) {
-    const int done = BlendRowAvx2<kMode, kMod>(sr, dr, w, mod);
-    if (done < w) BlendTailAvx2<kMode, kMod>(sr + done, dr + done, w - done, mod);
+    BlendRowAvx2<kMode, kMod>(sr, dr, w, mod);
     return;
   }
 #endif

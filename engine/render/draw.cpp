@@ -174,9 +174,15 @@ void Renderer::Impl::Paint() {
     scaled.BeginFrame();
     if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_LockSurface(into.surface);
     const std::size_t kept = KeepBackdrop(into);
-    for (const SDL_Rect& r : damage) {
-      if (kept) render_detail::CopyPixels(backdrop.get(), r, into.surface, r.x + into.x, r.y + into.y);
-      building.Replay(sdl, r, into, kept);
+    if (into.surface) {  // the damage rectangles are apart: one pass over the commands
+      if (kept)
+        for (const SDL_Rect& r : damage) render_detail::CopyPixels(backdrop.get(), r, into.surface, r.x + into.x, r.y + into.y);
+      building.ReplayApart(sdl, damage, screen, into, kept);
+    } else {
+      for (const SDL_Rect& r : damage) {
+        if (kept) render_detail::CopyPixels(backdrop.get(), r, into.surface, r.x + into.x, r.y + into.y);
+        building.Replay(sdl, r, into, kept);
+      }
     }
     if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_UnlockSurface(into.surface);
     stats.pixelsRedrawn = 0;
