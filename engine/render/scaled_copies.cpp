@@ -91,8 +91,18 @@ const ScaledCopies::Stretched* ScaledCopies::Get(std::uint64_t serial, SDL_Surfa
   if (!source || w <= 0 || h <= 0) return nullptr;
   const Key key{serial, src, w, h, source->format->format};
   if (auto kept = entries_.find(key); kept != entries_.end()) {
-    kept->second.lastFrame = frame_;
-    return &kept->second.stretched;
+    Entry& e = kept->second;
+    e.lastFrame = frame_;
+    // Drawn again: now worth its spans (a size drawn once, as a pulse passes, goes without).
+    if (!e.stretched.spans && w <= kMaxSpanWidth) {
+      if (e.spans.capacity() == 0 && !spareSpans_.empty()) {
+        e.spans = std::move(spareSpans_.back());
+        spareSpans_.pop_back();
+      }
+      RowSpansOf(e.surface.get(), w, h, e.spans);
+      e.stretched.spans = e.spans.data();
+    }
+    return &e.stretched;
   }
   SurfacePtr surface = Room(w, h, key.format);
   if (!surface) return nullptr;
@@ -104,12 +114,7 @@ const ScaledCopies::Stretched* ScaledCopies::Get(std::uint64_t serial, SDL_Surfa
   }
   Entry& e = entries_[key];
   e.lastFrame = frame_;
-  if (e.spans.capacity() == 0 && !spareSpans_.empty()) {
-    e.spans = std::move(spareSpans_.back());
-    spareSpans_.pop_back();
-  }
-  if (w <= kMaxSpanWidth) RowSpansOf(surface.get(), w, h, e.spans);
-  e.stretched = {surface.get(), area, w <= kMaxSpanWidth ? e.spans.data() : nullptr};
+  e.stretched = {surface.get(), area, nullptr};
   e.surface = std::move(surface);
   return &e.stretched;
 }

@@ -11,7 +11,8 @@
 // under kMaxPixels a new size gets a surface of its own; beyond that the entries unused
 // longest go first. The surfaces of entries dropped (idle too long, or over the bound) are
 // kept as spares for new stretches that fit in them, so a steady frame allocates nothing.
-// Each stretch keeps the spans of its pixels that are not clear, which its blits keep to.
+// A stretch drawn a second time gets the spans of its pixels that are not clear, which its
+// blits keep to from then on.
 //
 //   ScaledCopies scaled;
 //   scaled.BeginFrame();                                    once per drawn frame
@@ -43,7 +44,8 @@ class ScaledCopies {
   struct Stretched {
     SDL_Surface* surface = nullptr;
     SDL_Rect area{};                  // where the stretched picture lies in surface (top-left origin)
-    const RowSpan* spans = nullptr;   // per row of area: its pixels that are not clear (BlitArgb)
+    const RowSpan* spans = nullptr;   // per row of area: its pixels that are not clear (BlitArgb);
+                                      // nullptr until the stretch is drawn again
   };
 
   void BeginFrame();  // once per drawn frame: drops the entries idle too long
