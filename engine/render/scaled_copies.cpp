@@ -1,5 +1,6 @@
 #include "engine/render/scaled_copies.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace engine::render_detail {
@@ -95,9 +96,16 @@ const ScaledCopies::Stretched* ScaledCopies::Get(std::uint64_t serial, SDL_Surfa
     e.lastFrame = frame_;
     // Drawn again: now worth its spans (a size drawn once, as a pulse passes, goes without).
     if (!e.stretched.spans && w <= kMaxSpanWidth) {
-      if (e.spans.capacity() == 0 && !spareSpans_.empty()) {
-        e.spans = std::move(spareSpans_.back());
-        spareSpans_.pop_back();
+      if (e.spans.capacity() < static_cast<std::size_t>(h) && !spareSpans_.empty()) {
+        // A spare list long enough, if there is one.
+        auto fit = std::find_if(spareSpans_.begin(), spareSpans_.end(),
+                                [h](const std::vector<RowSpan>& v) { return v.capacity() >= static_cast<std::size_t>(h); });
+        if (fit == spareSpans_.end()) fit = spareSpans_.end() - 1;
+        std::swap(e.spans, *fit);
+        if (fit->capacity() == 0) {
+          *fit = std::move(spareSpans_.back());
+          spareSpans_.pop_back();
+        }
       }
       RowSpansOf(e.surface.get(), w, h, e.spans);
       e.stretched.spans = e.spans.data();
