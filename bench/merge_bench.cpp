@@ -63,10 +63,14 @@ class MergeWorld {
   GamePlayManager& board() { return *board_; }
 
   // The board as built: numbers, counts, flags, slots; no tweens, no effects; high enough
-  // above the end line that the end test answers false. The last pass's animations run to
-  // their end, as they do in play between passes, so bursts and score texts go back to their
-  // pools.
+  // above the end line that the end test answers false. The last pass's animations run a frame
+  // and then to their end, as they do in play between passes, so bursts and score texts go back
+  // to their pools.
   void Reset() {
+    // A frame first, as play has many between passes: the bursts and scores of the last pass
+    // have started (their components' Start ran), so a pooled copy comes back as it does in play.
+    board_->m_State = State::None;
+    engine_.runtime().Step();
     engine::DOTween::KillAll(true);
     for (auto& [column, bricks] : board_->m_BricksDic) {
       for (std::size_t r = 0; r < bricks.size(); ++r) {

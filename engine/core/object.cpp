@@ -158,10 +158,17 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
+namespace {
+// Counts the changes that can make an active object inactive in the hierarchy (an object
+// switched off, an object moved under another): an activation walk asks again only after one.
+std::uint64_t g_deactivations = 0;
+}  // namespace
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  if (!active) ++g_deactivations;
   PropagateActive(wasActive);
 }
 
@@ -178,24 +185,22 @@ void GameObject::PropagateActive(bool wasActive) {
 
 void GameObject::ActivateSubtree() {
   // Callers call this on an object that is active in the hierarchy and not gone; only the
-  // callbacks run here can change that, so the walk up to the root follows a callback.
-  bool settled = true;
+  // callbacks run here can change that, and only by switching an object off or moving one, so
+  // the walk up to the root follows such a change.
+  const std::uint64_t seen = g_deactivations;
+  auto stillActive = [this, seen] { return !gone_ && (g_deactivations == seen || activeInHierarchy()); };
   const core_detail::Snapshot<Component> comps(components_);
   for (const auto& c : comps) {
-    if (!settled && (!activeInHierarchy() || gone_)) return;
+    if (!stillActive()) return;
     if (!c->registered_ || c->destroyed_) continue;
-    settled = false;
     c->DoAwake();
-    if (c->enabled_ && activeInHierarchy() && !c->destroyed_) c->DoEnable();
+    if (c->enabled_ && stillActive() && !c->destroyed_) c->DoEnable();
   }
   if (children_.empty()) return;
   const core_detail::Snapshot<GameObject> kids(children_);
   for (const auto& child : kids) {
-    if (!settled && (!activeInHierarchy() || gone_)) return;
-    if (child->parent_ == this && child->activeSelf_ && !child->gone_) {
-      settled = false;
-      child->ActivateSubtree();
-    }
+    if (!stillActive()) return;
+    if (child->parent_ == this && child->activeSelf_ && !child->gone_) child->ActivateSubtree();
   }
 }
 
@@ -245,6 +250,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   bool wasActive = activeInHierarchy();
 
   std::shared_ptr<GameObject> self = shared_from_this();
+  ++g_deactivations;
   if (parent_) {
     auto& list = parent_->children_;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
@@ -527,10 +533,28 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
 }
 
 namespace {
-void MarkDestroyed(GameObject& obj, std::vector<GameObject*>& marked) {
-  marked.push_back(&obj);
-  for (const auto& child : obj.children()) MarkDestroyed(*child, marked);
-}
+// The objects of a tree being destroyed; a small tree (a brick and its label) stays on the stack.
+class MarkedTree {
+ public:
+  void Add(GameObject& obj) {
+    if (heap_.empty() && size_ < kInline) {
+      inline_[size_++] = &obj;
+    } else {
+      if (heap_.empty()) heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+      heap_.push_back(&obj);
+      size_ = heap_.size();
+    }
+    for (const auto& child : obj.children()) Add(*child);
+  }
+  GameObject* const* begin() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+  GameObject* const* end() const { return begin() + size_; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::array<GameObject*, kInline> inline_{};
+  std::size_t size_ = 0;
+  std::vector<GameObject*> heap_;
+};
 }  // namespace
 
 void Destroy(GameObject* object) {
@@ -545,9 +569,8 @@ void Destroy(GameObject* object) {
     }
     return;
   }
-  std::vector<GameObject*> marked;
-  marked.reserve(1 + object->children_.size());
-  MarkDestroyed(*object, marked);
+  MarkedTree marked;
+  marked.Add(*object);
   for (GameObject* o : marked) o->destroyed_ = true;
   // Routines end at once; the callbacks come at the end of the frame.
   for (GameObject* o : marked) {

@@ -54,6 +54,13 @@ std::optional<WallTime> Refuse(std::string* problem, std::string why) {
 
 std::string YearRangeText() { return std::to_string(kEarliestYear) + " to " + std::to_string(kLatestYear); }
 
+// The instant secs seconds after the epoch, refused outside the supported years.
+std::optional<WallTime> InRange(std::int64_t secs, std::string* problem) {
+  if (secs < EarliestSeconds() || secs > LatestSeconds())
+    return Refuse(problem, "the time is outside the years " + YearRangeText());
+  return WallTime(std::chrono::seconds(secs));
+}
+
 std::optional<WallTime> ParseIso(std::string_view text, std::string* problem) {
   std::size_t pos = 0;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -87,9 +94,7 @@ std::optional<WallTime> ParseIso(std::string_view text, std::string* problem) {
     tm.tm_isdst = -1;
     std::time_t secs = std::mktime(&tm);
     if (secs == static_cast<std::time_t>(-1)) return std::nullopt;
-    if (secs < EarliestSeconds() || secs > LatestSeconds())
-      return Refuse(problem, "the time is outside the years " + YearRangeText());
-    return WallClock::from_time_t(secs);
+    return InRange(secs, problem);
   }
   int offsetSeconds = 0;
   if (text[pos] == 'Z' || text[pos] == 'z') {
@@ -107,10 +112,7 @@ std::optional<WallTime> ParseIso(std::string_view text, std::string* problem) {
   }
   if (pos != text.size()) return std::nullopt;
   std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-  std::int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
-  if (secs < EarliestSeconds() || secs > LatestSeconds())
-    return Refuse(problem, "the time is outside the years " + YearRangeText());
-  return WallTime(std::chrono::seconds(secs));
+  return InRange(days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds, problem);
 }
 
 }  // namespace

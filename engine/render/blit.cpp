@@ -73,9 +73,10 @@ inline __m128i Div255(__m128i x) {
 
 // Two pixels (their b, g, r, a in 16-bit lanes) of the source, modulated and, but for Copy,
 // premultiplied by their alpha; alphaOut: each pixel's alpha in all four lanes.
-template <BlitMode kMode>
+// kMod: mod is not all 255 (x·255/255 is x, so an identity mod is skipped).
+template <BlitMode kMode, bool kMod>
 inline __m128i Prepare(__m128i s, __m128i mod, __m128i& alphaOut) {
-  s = Div255(_mm_mullo_epi16(s, mod));
+  if constexpr (kMod) s = Div255(_mm_mullo_epi16(s, mod));
   __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
   a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
   alphaOut = a;
@@ -87,7 +88,7 @@ inline __m128i Prepare(__m128i s, __m128i mod, __m128i& alphaOut) {
 }
 
 // Four pixels at a time with the same integer rules as BlendRow; the rest by BlendRow.
-template <BlitMode kMode>
+template <BlitMode kMode, bool kMod>
 int BlendRowSse2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i modv = _mm_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b);
@@ -100,8 +101,8 @@ int BlendRowSse2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod)
       continue;
     __m128i aLo;
     __m128i aHi;
-    const __m128i sLo = Prepare<kMode>(_mm_unpacklo_epi8(sp, zero), modv, aLo);
-    const __m128i sHi = Prepare<kMode>(_mm_unpackhi_epi8(sp, zero), modv, aHi);
+    const __m128i sLo = Prepare<kMode, kMod>(_mm_unpacklo_epi8(sp, zero), modv, aLo);
+    const __m128i sHi = Prepare<kMode, kMod>(_mm_unpackhi_epi8(sp, zero), modv, aHi);
     __m128i out;
     if constexpr (kMode == BlitMode::Copy) {
       out = _mm_packus_epi16(sLo, sHi);
@@ -132,9 +133,9 @@ __attribute__((target("avx2"))) inline __m256i Div255Avx2(__m256i x) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
 }
 
-template <BlitMode kMode>
+template <BlitMode kMode, bool kMod>
 __attribute__((target("avx2"))) inline __m256i PrepareAvx2(__m256i s, __m256i mod, __m256i& alphaOut) {
-  s = Div255Avx2(_mm256_mullo_epi16(s, mod));
+  if constexpr (kMod) s = Div255Avx2(_mm256_mullo_epi16(s, mod));
   __m256i a = _mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
   a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
   alphaOut = a;
@@ -145,41 +146,55 @@ __attribute__((target("avx2"))) inline __m256i PrepareAvx2(__m256i s, __m256i mo
   return Div255Avx2(_mm256_mullo_epi16(s, factor));
 }
 
-template <BlitMode kMode>
-__attribute__((target("avx2"))) int BlendRowAvx2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod) {
+// Eight pixels: the source modulated and blended onto dp (ignored by Copy).
+template <BlitMode kMode, bool kMod>
+__attribute__((target("avx2"))) inline __m256i Blend8(__m256i sp, __m256i dp, __m256i modv) {
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  __m256i aLo;
+  __m256i aHi;
+  const __m256i sLo = PrepareAvx2<kMode, kMod>(_mm256_unpacklo_epi8(sp, zero), modv, aLo);
+  const __m256i sHi = PrepareAvx2<kMode, kMod>(_mm256_unpackhi_epi8(sp, zero), modv, aHi);
+  if constexpr (kMode == BlitMode::Copy) {
+    return _mm256_packus_epi16(sLo, sHi);
+  } else if constexpr (kMode == BlitMode::Blend) {
+    const __m256i dLo = _mm256_add_epi16(
+        sLo, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aLo), _mm256_unpacklo_epi8(dp, zero))));
+    const __m256i dHi = _mm256_add_epi16(
+        sHi, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aHi), _mm256_unpackhi_epi8(dp, zero))));
+    return _mm256_packus_epi16(dLo, dHi);
+  } else {
+    const __m256i sum = _mm256_adds_epu8(_mm256_packus_epi16(sLo, sHi), dp);
+    return _mm256_or_si256(_mm256_andnot_si256(alphaBytes, sum), _mm256_and_si256(alphaBytes, dp));
+  }
+}
+
+// The whole row: eight pixels at a time, the last few (fewer than eight) with masked loads
+// and stores. Returns n.
+template <BlitMode kMode, bool kMod>
+__attribute__((target("avx2"))) int BlendRowAvx2(const std::uint32_t* s, std::uint32_t* d, int n, SDL_Color mod) {
   const __m256i modv = _mm256_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g,
                                         mod.b, mod.a, mod.r, mod.g, mod.b);
-  const __m256i full = _mm256_set1_epi16(255);
   const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     // Eight clear source pixels leave the frame as it is (most of a glyph's or a ring's box).
     if (kMode != BlitMode::Copy && _mm256_testz_si256(sp, alphaBytes)) continue;
-    __m256i aLo;
-    __m256i aHi;
-    const __m256i sLo = PrepareAvx2<kMode>(_mm256_unpacklo_epi8(sp, zero), modv, aLo);
-    const __m256i sHi = PrepareAvx2<kMode>(_mm256_unpackhi_epi8(sp, zero), modv, aHi);
-    __m256i out;
-    if constexpr (kMode == BlitMode::Copy) {
-      out = _mm256_packus_epi16(sLo, sHi);
-    } else {
-      const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-      if constexpr (kMode == BlitMode::Blend) {
-        const __m256i dLo = _mm256_add_epi16(
-            sLo, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aLo), _mm256_unpacklo_epi8(dp, zero))));
-        const __m256i dHi = _mm256_add_epi16(
-            sHi, Div255Avx2(_mm256_mullo_epi16(_mm256_sub_epi16(full, aHi), _mm256_unpackhi_epi8(dp, zero))));
-        out = _mm256_packus_epi16(dLo, dHi);
-      } else {
-        const __m256i sum = _mm256_adds_epu8(_mm256_packus_epi16(sLo, sHi), dp);
-        out = _mm256_or_si256(_mm256_andnot_si256(alphaBytes, sum), _mm256_and_si256(alphaBytes, dp));
-      }
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    const __m256i dp = kMode == BlitMode::Copy ? _mm256_setzero_si256()
+                                               : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Blend8<kMode, kMod>(sp, dp, modv));
   }
-  return i;
+  if (i < n) {
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i sp = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), mask);
+    if (kMode == BlitMode::Copy || !_mm256_testz_si256(sp, alphaBytes)) {
+      const __m256i dp = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask);
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, Blend8<kMode, kMod>(sp, dp, modv));
+    }
+  }
+  return n;
 }
 
 bool HasAvx2() {
@@ -188,37 +203,135 @@ bool HasAvx2() {
 }
 #endif
 
-template <BlitMode kMode>
-void BlendRows(const std::uint8_t* s, int sPitch, std::uint8_t* d, int dPitch, int w, int h, SDL_Color mod) {
+template <BlitMode kMode, bool kMod>
+void BlendSpanWith(const std::uint32_t* sr, std::uint32_t* dr, int w, SDL_Color mod, [[maybe_unused]] bool avx2) {
+#ifdef KESTREL_BLIT_AVX2
+  if (avx2) {
+    BlendRowAvx2<kMode, kMod>(sr, dr, w, mod);
+    return;
+  }
+#endif
+  int done = 0;
+#ifdef __SSE2__
+  done = BlendRowSse2<kMode, kMod>(sr, dr, w, mod);
+#endif
+  sr += done;
+  dr += done;
+  const int rest = w - done;
   const bool colour = mod.r != 255 || mod.g != 255 || mod.b != 255;
   const bool alpha = mod.a != 255;
+  if (colour && alpha) BlendRow<true, true, kMode>(sr, dr, rest, mod);
+  else if (colour) BlendRow<true, false, kMode>(sr, dr, rest, mod);
+  else if (alpha) BlendRow<false, true, kMode>(sr, dr, rest, mod);
+  else BlendRow<false, false, kMode>(sr, dr, rest, mod);
+}
+
+template <BlitMode kMode>
+void BlendSpan(const std::uint32_t* sr, std::uint32_t* dr, int w, SDL_Color mod, bool avx2) {
+  if (mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255) BlendSpanWith<kMode, false>(sr, dr, w, mod, avx2);
+  else BlendSpanWith<kMode, true>(sr, dr, w, mod, avx2);
+}
+
+// Rows of w pixels from source column sx and row sy on; with spans, only their parts of each
+// row (the rest of the row has alpha 0, which leaves the frame as it is).
+template <BlitMode kMode>
+void BlendRows(const std::uint8_t* s, int sPitch, std::uint8_t* d, int dPitch, int w, int h, SDL_Color mod,
+               const RowSpan* spans, int sx, int sy) {
 #ifdef KESTREL_BLIT_AVX2
   const bool avx2 = HasAvx2();
+#else
+  const bool avx2 = false;
 #endif
   for (int y = 0; y < h; ++y, s += sPitch, d += dPitch) {
     const auto* sr = reinterpret_cast<const std::uint32_t*>(s);
     auto* dr = reinterpret_cast<std::uint32_t*>(d);
-    int done = 0;
+    if (!spans) {
+      BlendSpan<kMode>(sr, dr, w, mod, avx2);
+      continue;
+    }
+    const RowSpan& span = spans[sy + y];
+    const int a0 = std::max(span.x0 - sx, 0);
+    const int b0 = std::min(span.x1 - sx, w);
+    if (a0 < b0) BlendSpan<kMode>(sr + a0, dr + a0, b0 - a0, mod, avx2);
+    const int a1 = std::max(span.x2 - sx, 0);
+    const int b1 = std::min(span.x3 - sx, w);
+    if (a1 < b1) BlendSpan<kMode>(sr + a1, dr + a1, b1 - a1, mod, avx2);
+  }
+}
+
 #ifdef KESTREL_BLIT_AVX2
-    if (avx2) done = BlendRowAvx2<kMode>(sr, dr, w, mod);
+__attribute__((target("avx2"))) int FillRowAvx2(std::uint32_t* d, int n, std::uint32_t pixel) {
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(pixel));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
+  return i;
+}
+#endif
+
+// One row of a fill: wide stores (the compiler leaves std::fill_n a store per pixel).
+void FillRow(std::uint32_t* d, int n, std::uint32_t pixel, [[maybe_unused]] bool avx2) {
+  int i = 0;
+#ifdef KESTREL_BLIT_AVX2
+  if (avx2) i = FillRowAvx2(d, n, pixel);
 #endif
 #ifdef __SSE2__
-    done += BlendRowSse2<kMode>(sr + done, dr + done, w - done, mod);
+  const __m128i v = _mm_set1_epi32(static_cast<int>(pixel));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
 #endif
-    sr += done;
-    dr += done;
-    const int rest = w - done;
-    if (colour && alpha) BlendRow<true, true, kMode>(sr, dr, rest, mod);
-    else if (colour) BlendRow<true, false, kMode>(sr, dr, rest, mod);
-    else if (alpha) BlendRow<false, true, kMode>(sr, dr, rest, mod);
-    else BlendRow<false, false, kMode>(sr, dr, rest, mod);
-  }
+  for (; i < n; ++i) d[i] = pixel;
 }
 
 }  // namespace
 
+void CopyPixels(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, int x, int y) {
+  const auto* s = static_cast<const std::uint8_t*>(src->pixels) + static_cast<std::ptrdiff_t>(from.y) * src->pitch +
+                  static_cast<std::ptrdiff_t>(from.x) * 4;
+  auto* d = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(y) * dst->pitch +
+            static_cast<std::ptrdiff_t>(x) * 4;
+  for (int row = 0; row < from.h; ++row, s += src->pitch, d += dst->pitch)
+    std::memcpy(d, s, static_cast<std::size_t>(from.w) * 4);
+}
+
+void FillPixels(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel) {
+#ifdef KESTREL_BLIT_AVX2
+  const bool avx2 = HasAvx2();
+#else
+  const bool avx2 = false;
+#endif
+  auto* row = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(rect.y) * dst->pitch +
+              static_cast<std::ptrdiff_t>(rect.x) * 4;
+  for (int y = 0; y < rect.h; ++y, row += dst->pitch) FillRow(reinterpret_cast<std::uint32_t*>(row), rect.w, pixel, avx2);
+}
+
+void RowSpansOf(const SDL_Surface* surface, int w, int h, std::vector<RowSpan>& out) {
+  out.assign(static_cast<std::size_t>(h), RowSpan{});
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    // The first and last pixel seen, and the widest clear gap between them.
+    int first = -1;
+    int last = -1;
+    int gapFrom = 0;
+    int gapTo = 0;
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      if (first < 0) first = x;
+      else if (x - last - 1 > gapTo - gapFrom) gapFrom = last + 1, gapTo = x;
+      last = x;
+    }
+    if (first < 0) continue;
+    RowSpan& span = out[static_cast<std::size_t>(y)];
+    if (gapTo > gapFrom) {
+      span = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(gapFrom), static_cast<std::uint16_t>(gapTo),
+              static_cast<std::uint16_t>(last + 1)};
+    } else {
+      span = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last + 1), 0, 0};
+    }
+  }
+}
+
 bool BlitArgb(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, const SDL_Rect& to, const SDL_Rect& clip,
-              SDL_Color mod, BlitMode mode) {
+              SDL_Color mod, BlitMode mode, const RowSpan* spans) {
   if (!src || !dst || src->format->format != SDL_PIXELFORMAT_ARGB8888 ||
       dst->format->format != SDL_PIXELFORMAT_ARGB8888)
     return false;
@@ -241,13 +354,15 @@ bool BlitArgb(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, co
   const int w = x1 - x0;
   const int h = y1 - y0;
   if (mode == BlitMode::Copy && mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255) {
-    for (int y = 0; y < h; ++y, s += src->pitch, d += dst->pitch) std::memcpy(d, s, static_cast<std::size_t>(w) * 4);
+    CopyPixels(src, {x0 + dx, y0 + dy, w, h}, dst, x0, y0);
     return true;
   }
   switch (mode) {
-    case BlitMode::Copy: BlendRows<BlitMode::Copy>(s, src->pitch, d, dst->pitch, w, h, mod); break;
-    case BlitMode::Blend: BlendRows<BlitMode::Blend>(s, src->pitch, d, dst->pitch, w, h, mod); break;
-    case BlitMode::Add: BlendRows<BlitMode::Add>(s, src->pitch, d, dst->pitch, w, h, mod); break;
+    case BlitMode::Copy: BlendRows<BlitMode::Copy>(s, src->pitch, d, dst->pitch, w, h, mod, nullptr, 0, 0); break;
+    case BlitMode::Blend:
+      BlendRows<BlitMode::Blend>(s, src->pitch, d, dst->pitch, w, h, mod, spans, x0 + dx, y0 + dy);
+      break;
+    case BlitMode::Add: BlendRows<BlitMode::Add>(s, src->pitch, d, dst->pitch, w, h, mod, spans, x0 + dx, y0 + dy); break;
   }
   return true;
 }

@@ -11,15 +11,38 @@
 //       the pixels are those SDL's blitter makes; a source pixel of alpha 0 leaves dst as it
 //       is, one of alpha 255 replaces it (Blend). False (nothing drawn) unless both surfaces
 //       are ARGB8888.
+//
+//   BlitArgb(..., mode, spans)   the same, where spans (one per row of src, from its row 0)
+//       holds every pixel of src whose alpha is not 0: Blend and Add then skip the rest of each
+//       row (the inside of a ring, the margins of a spark), leaving the same pixels
+//   RowSpansOf(surface, w, h, out)   those spans of the top-left w x h of an ARGB8888 surface
+//       (w at most 65535), one per row
+//
+//   CopyPixels(src, from, dst, x, y)   src's rectangle `from` to dst at (x, y), as it is; both
+//       4 bytes a pixel, both rectangles inside their surfaces (not checked)
+//   FillPixels(dst, rect, pixel)       rect of dst (4 bytes a pixel, inside it) set to pixel
 #pragma once
 
 #include <SDL.h>
+
+
+#include <cstdint>
+#include <vector>
 
 namespace engine::render_detail {
 
 enum class BlitMode { Copy, Blend, Add };
 
+// The pixels of one row with alpha above 0 lie in [x0, x1) and [x2, x3) (either may be empty).
+struct RowSpan {
+  std::uint16_t x0 = 0, x1 = 0, x2 = 0, x3 = 0;
+};
+
 bool BlitArgb(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, const SDL_Rect& to, const SDL_Rect& clip,
-              SDL_Color mod, BlitMode mode);
+              SDL_Color mod, BlitMode mode, const RowSpan* spans = nullptr);
+void RowSpansOf(const SDL_Surface* surface, int w, int h, std::vector<RowSpan>& out);
+
+void CopyPixels(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, int x, int y);
+void FillPixels(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel);
 
 }  // namespace engine::render_detail

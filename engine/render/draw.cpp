@@ -8,6 +8,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/render/blit.h"
 #include "engine/render/renderer_impl.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -28,8 +29,8 @@ constexpr int kTextStateMaxAge = 2;
 constexpr int kPictureMaxAge = 120;
 
 SDL_Color ToSdl(const Color& c) {
-  auto ch = [](float f) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(f) * 255.0f)); };
-  return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+  using render_detail::ChannelByte;
+  return {ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b), ChannelByte(c.a)};
 }
 
 bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -137,7 +138,13 @@ void Renderer::Impl::BuildFrame() {
 
   UI::RootCanvases(canvases);
   for (Canvas* canvas : canvases)
-    if (canvas->gameObject()) AddCanvasTree(*canvas->gameObject(), *canvas);
+    UI::ForEachDrawn(*canvas, [this, canvas](Graphic& g) {
+      switch (g.graphicKind()) {
+        case Graphic::Kind::Image: AddImage(static_cast<Image&>(g), *canvas); break;
+        case Graphic::Kind::Text: AddText(static_cast<Text&>(g), *canvas); break;
+        case Graphic::Kind::Mesh: AddMesh(static_cast<MeshGraphic&>(g), *canvas); break;
+      }
+    });
   building.Optimise({0, 0, viewport.w, viewport.h});
 }
 
@@ -167,9 +174,15 @@ void Renderer::Impl::Paint() {
     scaled.BeginFrame();
     if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_LockSurface(into.surface);
     const std::size_t kept = KeepBackdrop(into);
-    for (const SDL_Rect& r : damage) {
-      if (kept) CopyBackdrop(r, into);
-      building.Replay(sdl, r, into, kept);
+    if (into.surface) {  // the damage rectangles are apart: one pass over the commands
+      if (kept)
+        for (const SDL_Rect& r : damage) render_detail::CopyPixels(backdrop.get(), r, into.surface, r.x + into.x, r.y + into.y);
+      building.ReplayApart(sdl, damage, screen, into, kept);
+    } else {
+      for (const SDL_Rect& r : damage) {
+        if (kept) render_detail::CopyPixels(backdrop.get(), r, into.surface, r.x + into.x, r.y + into.y);
+        building.Replay(sdl, r, into, kept);
+      }
     }
     if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_UnlockSurface(into.surface);
     stats.pixelsRedrawn = 0;
@@ -207,40 +220,10 @@ std::size_t Renderer::Impl::KeepBackdrop(const render_detail::DrawList::Surface&
   backdropList.Optimise(screen);
   backdropList.Replay(sdl, screen, into);
   SDL_RenderFlush(sdl);
-  const SDL_Surface* frameSurface = into.surface;
-  for (int y = 0; y < viewport.h; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(backdrop->pixels) + static_cast<std::ptrdiff_t>(y) * backdrop->pitch,
-                static_cast<const std::uint8_t*>(frameSurface->pixels) +
-                    static_cast<std::ptrdiff_t>(y + into.y) * frameSurface->pitch + static_cast<std::ptrdiff_t>(into.x) * 4,
-                static_cast<std::size_t>(viewport.w) * 4);
+  render_detail::CopyPixels(into.surface, {into.x, into.y, viewport.w, viewport.h}, backdrop.get(), 0, 0);
   backdropCount = stable;
   damage.assign(1, screen);  // the rest over the whole screen
   return stable;
-}
-
-void Renderer::Impl::CopyBackdrop(const SDL_Rect& r, const render_detail::DrawList::Surface& into) {
-  SDL_Surface* frameSurface = into.surface;
-  for (int y = r.y; y < r.y + r.h; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(frameSurface->pixels) +
-                    static_cast<std::ptrdiff_t>(y + into.y) * frameSurface->pitch +
-                    static_cast<std::ptrdiff_t>(r.x + into.x) * 4,
-                static_cast<const std::uint8_t*>(backdrop->pixels) + static_cast<std::ptrdiff_t>(y) * backdrop->pitch +
-                    static_cast<std::ptrdiff_t>(r.x) * 4,
-                static_cast<std::size_t>(r.w) * 4);
-}
-
-void Renderer::Impl::AddCanvasTree(GameObject& obj, Canvas& canvas) {
-  if (!obj.activeSelf() || obj.destroyed()) return;
-  for (const auto& c : obj.components()) {
-    Graphic* g = c->asGraphic();
-    if (!g || !g->enabled() || g->destroyed()) continue;
-    switch (g->graphicKind()) {
-      case Graphic::Kind::Image: AddImage(static_cast<Image&>(*g), canvas); break;
-      case Graphic::Kind::Text: AddText(static_cast<Text&>(*g), canvas); break;
-      case Graphic::Kind::Mesh: AddMesh(static_cast<MeshGraphic&>(*g), canvas); break;
-    }
-  }
-  for (const auto& child : obj.children()) AddCanvasTree(*child, canvas);
 }
 
 void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4], SDL_Color c, SDL_BlendMode blend) {

@@ -56,6 +56,27 @@ void Subtract(const SDL_Rect& p, const SDL_Rect& o, Out& out) {
   if (o.x + o.w < p.x + p.w) out.push_back({o.x + o.w, top, p.x + p.w - (o.x + o.w), bottom - top});
 }
 
+// Mixes value into a running hash (a multiply-xorshift step).
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+  return hash * 0xff51afd7ed558ccdull;
+}
+
+std::uint64_t RectBits(const SDL_Rect& r) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.x)) << 48) ^
+         (static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.y)) << 32) ^
+         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.w)) << 16) ^ static_cast<std::uint32_t>(r.h);
+}
+
+// The hash of the fields Same compares for every kind (Geometry adds its vertices).
+std::uint64_t HashOf(const DrawCommand& c) {
+  std::uint64_t h = Mix(static_cast<std::uint64_t>(c.kind) << 8 | (c.opaque ? 1u : 0u), c.textureSerial);
+  h = Mix(h, std::uint64_t{c.color.r} << 24 | std::uint64_t{c.color.g} << 16 | std::uint64_t{c.color.b} << 8 | c.color.a);
+  h = Mix(h, RectBits(c.dst));
+  if (c.kind == DrawCommand::Kind::Fill) return h;
+  return Mix(Mix(h, RectBits(c.src)), static_cast<std::uint64_t>(c.blend));
+}
+
 BlitMode ModeOf(const DrawCommand& c) {
   if (c.opaque) return BlitMode::Copy;
   return c.blend == SDL_BLENDMODE_ADD ? BlitMode::Add : BlitMode::Blend;
@@ -82,6 +103,7 @@ void DrawList::AddFill(const SDL_Rect& rect, SDL_Color color) {
   c.opaque = color.a == 255;
   c.color = color;
   c.dst = rect;
+  c.hash = HashOf(c);
 }
 
 void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
@@ -97,6 +119,7 @@ void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL
   c.texture = texture.texture;
   c.textureSerial = texture.serial;
   c.source = texture.source;
+  c.hash = HashOf(c);
 }
 
 void DrawList::AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
@@ -132,6 +155,15 @@ void DrawList::AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vert
     indices_.push_back(i + 1);
   }
   c.indexCount = static_cast<std::uint32_t>(indices_.size()) - c.firstIndex;
+  std::uint64_t h = HashOf(c);
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t x;
+    std::uint32_t y;
+    std::memcpy(&x, &vertices[i].position.x, sizeof x);
+    std::memcpy(&y, &vertices[i].position.y, sizeof y);
+    h = Mix(h, std::uint64_t{x} << 32 | y);
+  }
+  c.hash = h;
 }
 
 // ---------------------------------------------------------------- overdraw
@@ -200,6 +232,7 @@ void DrawList::SplitFill(DrawCommand& fill, const std::vector<std::uint32_t>& oc
 // ---------------------------------------------------------------- changes between frames
 
 bool DrawList::Same(const DrawCommand& a, const DrawList& otherList, const DrawCommand& b) const {
+  if (a.hash != b.hash) return false;
   if (a.kind != b.kind || a.opaque != b.opaque || a.textureSerial != b.textureSerial || !SameColor(a.color, b.color) ||
       !SameRect(a.dst, b.dst))
     return false;
@@ -266,8 +299,68 @@ void DrawList::Damage(const DrawList& previous, const SDL_Rect& screen, bool who
   }
   for (; i < n; ++i) changed(commands_[i].dst);
   for (; j < m; ++j) changed(was[j].dst);
+  // Many changes (effects all over the screen) go on the tile grid rather than into their
+  // bounds, where no scaled copy needs to be drawn whole under the clip.
+  if (out.size() > kMaxDamageRects && wholeStretch && !HasClippedScaledCopy(wholeStretch)) {
+    TileDamage(screen, out);
+    return;
+  }
   MergeDamage(out);
   CoverScaledCopies(screen, wholeStretch, out);
+}
+
+bool DrawList::HasClippedScaledCopy(bool wholeStretch) const {
+  for (const DrawCommand& c : commands_)
+    if (!c.hidden && c.kind == DrawCommand::Kind::Copy && (c.src.w != c.dst.w || c.src.h != c.dst.h) &&
+        !(wholeStretch && c.source))
+      return true;
+  return false;
+}
+
+void DrawList::TileDamage(const SDL_Rect& screen, std::vector<SDL_Rect>& rects) const {
+  constexpr int T = kDamageTile;
+  const int cols = (screen.w + T - 1) / T;
+  const int rows = (screen.h + T - 1) / T;
+  tiles_.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+  for (const SDL_Rect& r : rects) {  // inside the screen
+    const int x0 = (r.x - screen.x) / T;
+    const int x1 = (r.x - screen.x + r.w - 1) / T;
+    for (int ty = (r.y - screen.y) / T; ty <= (r.y - screen.y + r.h - 1) / T; ++ty)
+      std::fill_n(tiles_.begin() + static_cast<std::ptrdiff_t>(ty) * cols + x0, x1 - x0 + 1, std::uint8_t{1});
+  }
+  // Runs of changed tiles in each row; a run of the same columns as one in the row above
+  // makes that rectangle taller.
+  rects.clear();
+  openRuns_.clear();
+  for (int ty = 0; ty < rows; ++ty) {
+    nextRuns_.clear();
+    const std::uint8_t* row = tiles_.data() + static_cast<std::ptrdiff_t>(ty) * cols;
+    std::size_t open = 0;
+    for (int tx = 0; tx < cols;) {
+      if (!row[tx]) {
+        ++tx;
+        continue;
+      }
+      const int from = tx;
+      while (tx < cols && row[tx]) ++tx;
+      const int x = screen.x + from * T;
+      const int w = std::min(screen.x + tx * T, screen.x + screen.w) - x;
+      const int y = screen.y + ty * T;
+      const int h = std::min(y + T, screen.y + screen.h) - y;
+      while (open < openRuns_.size() && rects[static_cast<std::size_t>(openRuns_[open])].x < x) ++open;
+      if (open < openRuns_.size()) {
+        SDL_Rect& above = rects[static_cast<std::size_t>(openRuns_[open])];
+        if (above.x == x && above.w == w) {
+          above.h += h;
+          nextRuns_.push_back(openRuns_[open]);
+          continue;
+        }
+      }
+      nextRuns_.push_back(static_cast<int>(rects.size()));
+      rects.push_back({x, y, w, h});
+    }
+    openRuns_.swap(nextRuns_);
+  }
 }
 
 void DrawList::CoverScaledCopies(const SDL_Rect& screen, bool wholeStretch, std::vector<SDL_Rect>& rects) const {
@@ -353,7 +446,6 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
   SDL_Color batchColor{};
   batch_.clear();
   const bool direct = into.surface && into.surface->format->BytesPerPixel == 4;
-  const bool stretchWhole = StretchesWhole(into);
   auto flush = [&] {
     if (batch_.empty()) return;
     if (direct && batchColor.a == 255) {
@@ -362,9 +454,7 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
       for (const SDL_Rect& r : batch_) {
         SDL_Rect part;
         if (!SDL_IntersectRect(&r, &clip, &part)) continue;
-        auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(part.y + into.y) * s->pitch;
-        for (int y = 0; y < part.h; ++y, row += s->pitch)
-          std::fill_n(reinterpret_cast<Uint32*>(row) + part.x + into.x, part.w, pixel);
+        FillPixels(s, {part.x + into.x, part.y + into.y, part.w, part.h}, pixel);
       }
       batch_.clear();
       return;
@@ -392,38 +482,98 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
         break;
       }
       case DrawCommand::Kind::Copy:
-        flush();
-        if (stretchWhole && c.source && (c.src.w != c.dst.w || c.src.h != c.dst.h)) {
-          StretchCopy(c, clip, into);
-          break;
-        }
-        if (stretchWhole && c.source &&
-            BlitArgb(c.source, c.src, into.surface, {c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h},
-                     {clip.x + into.x, clip.y + into.y, clip.w, clip.h}, c.color, ModeOf(c)))
-          break;
-        SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : c.blend);
-        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        SDL_RenderCopy(sdl, c.texture, &c.src, &c.dst);
-        if (c.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-        break;
       case DrawCommand::Kind::Geometry:
         flush();
-        if (c.texture) {
-          SDL_SetTextureBlendMode(c.texture, c.blend);
-          SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-          SDL_SetTextureAlphaMod(c.texture, 255);
-        } else {
-          SDL_SetRenderDrawBlendMode(sdl, c.blend);
-        }
-        SDL_RenderGeometry(sdl, c.texture, &vertices_[c.firstVertex], static_cast<int>(c.vertexCount),
-                           &indices_[c.firstIndex], static_cast<int>(c.indexCount));
-        if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-        else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        DrawShape(sdl, c, clip, into);
         break;
     }
   }
   flush();
+  SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+void DrawList::DrawShape(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
+  const bool stretchWhole = StretchesWhole(into);
+  if (c.kind == DrawCommand::Kind::Copy) {
+    if (stretchWhole && c.source && (c.src.w != c.dst.w || c.src.h != c.dst.h)) {
+      StretchCopy(c, clip, into);
+      return;
+    }
+    if (stretchWhole && c.source &&
+        BlitArgb(c.source, c.src, into.surface, {c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h},
+                 {clip.x + into.x, clip.y + into.y, clip.w, clip.h}, c.color, ModeOf(c)))
+      return;
+    SDL_RenderSetClipRect(sdl, &clip);
+    SDL_SetTextureBlendMode(c.texture, c.opaque ? SDL_BLENDMODE_NONE : c.blend);
+    SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(c.texture, c.color.a);
+    SDL_RenderCopy(sdl, c.texture, &c.src, &c.dst);
+    if (c.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  SDL_RenderSetClipRect(sdl, &clip);
+  if (c.texture) {
+    SDL_SetTextureBlendMode(c.texture, c.blend);
+    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.texture, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(sdl, c.blend);
+  }
+  SDL_RenderGeometry(sdl, c.texture, &vertices_[c.firstVertex], static_cast<int>(c.vertexCount),
+                     &indices_[c.firstIndex], static_cast<int>(c.indexCount));
+  if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+}
+
+void DrawList::FillIn(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
+  batch_.clear();
+  if (c.pieceCount == 0) batch_.push_back(c.dst);
+  else batch_.insert(batch_.end(), pieces_.begin() + c.firstPiece, pieces_.begin() + c.firstPiece + c.pieceCount);
+  if (c.opaque && into.surface && into.surface->format->BytesPerPixel == 4) {
+    const Uint32 pixel = SDL_MapRGBA(into.surface->format, c.color.r, c.color.g, c.color.b, 255);
+    for (const SDL_Rect& r : batch_) {
+      SDL_Rect part;
+      if (SDL_IntersectRect(&r, &clip, &part)) FillPixels(into.surface, {part.x + into.x, part.y + into.y, part.w, part.h}, pixel);
+    }
+    return;
+  }
+  SDL_RenderSetClipRect(sdl, &clip);
+  SDL_SetRenderDrawBlendMode(sdl, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+  SDL_RenderFillRects(sdl, batch_.data(), static_cast<int>(batch_.size()));
+}
+
+void DrawList::ReplayApart(SDL_Renderer* sdl, const std::vector<SDL_Rect>& rects, const SDL_Rect& screen,
+                           const Surface& into, std::size_t first) const {
+  constexpr int T = kDamageTile;
+  const int rows = (screen.h + T - 1) / T;
+  auto rowOf = [&](int y) { return std::clamp((y - screen.y) / T, 0, rows - 1); };
+  // The rectangles of each tile row, by the rows they span.
+  rowStart_.assign(static_cast<std::size_t>(rows) + 1, 0);
+  for (const SDL_Rect& r : rects)
+    for (int ty = rowOf(r.y); ty <= rowOf(r.y + r.h - 1); ++ty) ++rowStart_[static_cast<std::size_t>(ty) + 1];
+  for (int ty = 0; ty < rows; ++ty) rowStart_[static_cast<std::size_t>(ty) + 1] += rowStart_[static_cast<std::size_t>(ty)];
+  rowRects_.resize(rowStart_.back());
+  nextRuns_.assign(static_cast<std::size_t>(rows), 0);  // filled so far in each row
+  for (std::size_t k = 0; k < rects.size(); ++k)
+    for (int ty = rowOf(rects[k].y); ty <= rowOf(rects[k].y + rects[k].h - 1); ++ty)
+      rowRects_[rowStart_[static_cast<std::size_t>(ty)] + static_cast<std::size_t>(nextRuns_[static_cast<std::size_t>(ty)]++)] =
+          static_cast<std::uint32_t>(k);
+  for (std::size_t n = first; n < commands_.size(); ++n) {
+    const DrawCommand& c = commands_[n];
+    if (c.hidden) continue;
+    SDL_Rect onScreen;
+    if (!SDL_IntersectRect(&c.dst, &screen, &onScreen)) continue;
+    const int top = rowOf(onScreen.y);
+    for (int ty = top; ty <= rowOf(onScreen.y + onScreen.h - 1); ++ty) {
+      for (std::uint32_t k = rowStart_[static_cast<std::size_t>(ty)]; k < rowStart_[static_cast<std::size_t>(ty) + 1]; ++k) {
+        const SDL_Rect& r = rects[rowRects_[k]];
+        if (std::max(top, rowOf(r.y)) != ty || !Intersects(r, onScreen)) continue;  // met in an earlier row
+        if (c.kind == DrawCommand::Kind::Fill) FillIn(sdl, c, r, into);
+        else DrawShape(sdl, c, r, into);
+      }
+    }
+  }
   SDL_RenderSetClipRect(sdl, nullptr);
 }
 
@@ -433,7 +583,8 @@ void DrawList::StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Sur
   // The renderer clips its own commands the same way: its clip rectangle, moved to the screen.
   const SDL_Rect surfaceClip{clip.x + into.x, clip.y + into.y, clip.w, clip.h};
   SDL_Rect to{c.dst.x + into.x, c.dst.y + into.y, c.dst.w, c.dst.h};
-  if (BlitArgb(stretched->surface, stretched->area, into.surface, to, surfaceClip, c.color, ModeOf(c))) return;
+  if (BlitArgb(stretched->surface, stretched->area, into.surface, to, surfaceClip, c.color, ModeOf(c), stretched->spans))
+    return;
   SDL_Surface* s = stretched->surface;
   SDL_SetSurfaceBlendMode(s, c.opaque ? SDL_BLENDMODE_NONE : c.blend);
   SDL_SetSurfaceColorMod(s, c.color.r, c.color.g, c.color.b);

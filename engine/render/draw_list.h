@@ -12,7 +12,13 @@
 //                          (SDL's renderer samples a clipped scaled copy from another origin),
 //                          unless wholeStretch says Replay stretches such copies whole (those
 //                          with their pixels kept, into a software frame). Empty when the
-//                          frames are equal
+//                          frames are equal. The rectangles are apart (no two overlap); with
+//                          many changes, wholeStretch and no scaled copy to grow over, they are
+//                          the tiles of kDamageTile pixels that the changed commands touch, in
+//                          as few rectangles as the tiles make (else their bounds)
+//   ReplayApart(sdl, rects, screen, into)   Replay over rectangles that are apart, in one pass
+//                          over the commands (each drawn in every rectangle it touches: as the
+//                          rectangles are apart, every pixel sees the commands in order)
 //   Replay(sdl, clip, into) draws the commands that touch clip, clipped to it; equal fills in a
 //                          row go in one call. With into (the software renderer's own target
 //                          surface, and where the screen starts in it) opaque fills are written
@@ -59,6 +65,7 @@ struct DrawCommand {
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // Copy and Geometry: how the pixels are blended
+  std::uint64_t hash = 0;       // of what Same compares: unequal hashes, unequal commands
   // Set by Optimise.
   bool hidden = false;          // covered by later opaque commands
   std::uint32_t firstPiece = 0;  // Fill: visible parts of dst (none = all of dst)
@@ -82,6 +89,8 @@ class DrawList {
               SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
 
   void Optimise(const SDL_Rect& screen);
+  // Edge of a damage tile, in screen pixels.
+  static constexpr int kDamageTile = 16;
   void Damage(const DrawList& previous, const SDL_Rect& screen, bool wholeStretch, std::vector<SDL_Rect>& out) const;
   struct Surface {
     SDL_Surface* surface = nullptr;  // nullptr: every fill goes through the renderer
@@ -95,6 +104,8 @@ class DrawList {
   }
   // From command `first` on (earlier ones are taken as drawn).
   void Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& into, std::size_t first = 0) const;
+  void ReplayApart(SDL_Renderer* sdl, const std::vector<SDL_Rect>& rects, const SDL_Rect& screen, const Surface& into,
+                   std::size_t first = 0) const;
 
   // Leading commands equal in both lists (in the sense of Damage).
   std::size_t CommonPrefix(const DrawList& other) const;
@@ -105,6 +116,11 @@ class DrawList {
   bool Same(const DrawCommand& a, const DrawList& otherList, const DrawCommand& b) const;
   void SplitFill(DrawCommand& fill, const std::vector<std::uint32_t>& occluders);
   void CoverScaledCopies(const SDL_Rect& screen, bool wholeStretch, std::vector<SDL_Rect>& rects) const;
+  bool HasClippedScaledCopy(bool wholeStretch) const;  // one that a clip would sample differently
+  void TileDamage(const SDL_Rect& screen, std::vector<SDL_Rect>& rects) const;
+  // A copy or triangles, clipped (fills go through Replay's batches or FillIn).
+  void DrawShape(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const;
+  void FillIn(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const;
 
   std::vector<DrawCommand> commands_;
   std::vector<SDL_Vertex> vertices_;
@@ -117,10 +133,15 @@ class DrawList {
   std::vector<std::uint32_t> occluders_;
   std::vector<SDL_Rect> split_;
   std::vector<SDL_Rect> splitNext_;
+  mutable std::vector<std::uint8_t> tiles_;       // TileDamage: the changed tiles
+  mutable std::vector<int> openRuns_;              // TileDamage: rectangles open in the row above
+  mutable std::vector<int> nextRuns_;
+  mutable std::vector<std::uint32_t> rowStart_;    // ReplayApart: the rectangles of each tile row
+  mutable std::vector<std::uint32_t> rowRects_;
 };
 
 // Merges damage rectangles that overlap or lie close, and everything into one when there are
-// more than a few; the result covers every input rectangle.
+// more than a few; the result covers every input rectangle, and no two of its rectangles overlap.
 void MergeDamage(std::vector<SDL_Rect>& rects);
 
 }  // namespace engine::render_detail

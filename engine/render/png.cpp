@@ -15,6 +15,14 @@ bool SizeMatches(const ImageRGBA& image) {
          image.rgba.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u;
 }
 
+// A cleared png_image of this libpng's version, as every simplified-API call starts from.
+png_image NewImage() {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  return png;
+}
+
 // A picture begun by png_image_begin_read_* that is too large (or empty) is let go.
 bool SizeAllowed(png_image& png) {
   if (png.width == 0 || png.height == 0 || png.width > static_cast<png_uint_32>(kMaxPngSide) ||
@@ -23,13 +31,6 @@ bool SizeAllowed(png_image& png) {
     return false;
   }
   return true;
-}
-
-png_image ReadHeader() {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  return png;
 }
 
 // Finishes a read begun by png_image_begin_read_*: RGBA rows into image.
@@ -47,9 +48,7 @@ bool FinishRead(png_image& png, ImageRGBA& image) {
 }
 
 png_image WriteHeader(const ImageRGBA& image) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
+  png_image png = NewImage();
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
@@ -62,7 +61,7 @@ png_image WriteHeader(const ImageRGBA& image) {
 
 bool DecodePNGFile(const std::string& path, ImageRGBA& image) {
   image = {};
-  png_image png = ReadHeader();
+  png_image png = NewImage();
   if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
   return FinishRead(png, image);
 }
@@ -70,13 +69,13 @@ bool DecodePNGFile(const std::string& path, ImageRGBA& image) {
 bool DecodePNG(const std::uint8_t* bytes, std::size_t size, ImageRGBA& image) {
   image = {};
   if (!bytes || size == 0) return false;
-  png_image png = ReadHeader();
+  png_image png = NewImage();
   if (!png_image_begin_read_from_memory(&png, bytes, size)) return false;
   return FinishRead(png, image);
 }
 
 bool DecodePNGFileArgb(const std::string& path, const std::function<PixelRows(int width, int height)>& rowsFor) {
-  png_image png = ReadHeader();
+  png_image png = NewImage();
   if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
   if (!SizeAllowed(png)) return false;
   // A 0xAARRGGBB word lies in memory as B, G, R, A on a little-endian machine.

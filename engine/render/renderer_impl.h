@@ -100,10 +100,8 @@ class Renderer::Impl {
   void BuildFrame();
   void Paint();
   // Commands the backdrop shows this frame (0: none; a new backdrop sets the damage to the
-  // whole screen), and a rectangle of it copied into the frame.
+  // whole screen).
   std::size_t KeepBackdrop(const render_detail::DrawList::Surface& into);
-  void CopyBackdrop(const SDL_Rect& r, const render_detail::DrawList::Surface& into);
-  void AddCanvasTree(GameObject& obj, Canvas& canvas);
   void AddImage(Image& image, Canvas& canvas);
   void AddText(Text& text, Canvas& canvas);
   void AddMesh(MeshGraphic& graphic, Canvas& canvas);

@@ -1,11 +1,15 @@
 #include "engine/render/scaled_copies.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace engine::render_detail {
 namespace {
 
 long Pixels(const SDL_Surface* s) { return s ? static_cast<long>(s->w) * s->h : 0; }
+
+// Widest stretch whose spans are kept (they are 16-bit).
+constexpr int kMaxSpanWidth = 65535;
 
 }  // namespace
 
@@ -17,6 +21,7 @@ std::size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
 }
 
 void ScaledCopies::Evict(std::unordered_map<Key, Entry, KeyHash>::iterator it, bool keepSpare) {
+  if (spareSpans_.size() < kMaxSpares) spareSpans_.push_back(std::move(it->second.spans));
   if (keepSpare && it->second.surface && spare_.size() < kMaxSpares) {
     spare_.push_back(std::move(it->second.surface));
   } else {
@@ -55,6 +60,7 @@ SurfacePtr ScaledCopies::Room(int w, int h, Uint32 format) {
     }
     if (reuse != entries_.end()) {
       SurfacePtr surface = std::move(reuse->second.surface);
+      if (spareSpans_.size() < kMaxSpares) spareSpans_.push_back(std::move(reuse->second.spans));
       entries_.erase(reuse);  // its pixels stay counted: the surface lives on
       return surface;
     }
@@ -86,8 +92,25 @@ const ScaledCopies::Stretched* ScaledCopies::Get(std::uint64_t serial, SDL_Surfa
   if (!source || w <= 0 || h <= 0) return nullptr;
   const Key key{serial, src, w, h, source->format->format};
   if (auto kept = entries_.find(key); kept != entries_.end()) {
-    kept->second.lastFrame = frame_;
-    return &kept->second.stretched;
+    Entry& e = kept->second;
+    e.lastFrame = frame_;
+    // Drawn again: now worth its spans (a size drawn once, as a pulse passes, goes without).
+    if (!e.stretched.spans && w <= kMaxSpanWidth) {
+      if (e.spans.capacity() < static_cast<std::size_t>(h) && !spareSpans_.empty()) {
+        // A spare list long enough, if there is one.
+        auto fit = std::find_if(spareSpans_.begin(), spareSpans_.end(),
+                                [h](const std::vector<RowSpan>& v) { return v.capacity() >= static_cast<std::size_t>(h); });
+        if (fit == spareSpans_.end()) fit = spareSpans_.end() - 1;
+        std::swap(e.spans, *fit);
+        if (fit->capacity() == 0) {
+          *fit = std::move(spareSpans_.back());
+          spareSpans_.pop_back();
+        }
+      }
+      RowSpansOf(e.surface.get(), w, h, e.spans);
+      e.stretched.spans = e.spans.data();
+    }
+    return &e.stretched;
   }
   SurfacePtr surface = Room(w, h, key.format);
   if (!surface) return nullptr;
@@ -99,7 +122,7 @@ const ScaledCopies::Stretched* ScaledCopies::Get(std::uint64_t serial, SDL_Surfa
   }
   Entry& e = entries_[key];
   e.lastFrame = frame_;
-  e.stretched = {surface.get(), area};
+  e.stretched = {surface.get(), area, nullptr};
   e.surface = std::move(surface);
   return &e.stretched;
 }

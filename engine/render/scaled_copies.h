@@ -11,6 +11,8 @@
 // under kMaxPixels a new size gets a surface of its own; beyond that the entries unused
 // longest go first. The surfaces of entries dropped (idle too long, or over the bound) are
 // kept as spares for new stretches that fit in them, so a steady frame allocates nothing.
+// A stretch drawn a second time gets the spans of its pixels that are not clear, which its
+// blits keep to from then on.
 //
 //   ScaledCopies scaled;
 //   scaled.BeginFrame();                                    once per drawn frame
@@ -25,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/blit.h"
 #include "engine/render/sdl_util.h"
 
 namespace engine::render_detail {
@@ -40,7 +43,9 @@ class ScaledCopies {
 
   struct Stretched {
     SDL_Surface* surface = nullptr;
-    SDL_Rect area{};  // where the stretched picture lies in surface (top-left origin)
+    SDL_Rect area{};                  // where the stretched picture lies in surface (top-left origin)
+    const RowSpan* spans = nullptr;   // per row of area: its pixels that are not clear (BlitArgb);
+                                      // nullptr until the stretch is drawn again
   };
 
   void BeginFrame();  // once per drawn frame: drops the entries idle too long
@@ -49,6 +54,7 @@ class ScaledCopies {
   void Clear() {
     entries_.clear();
     spare_.clear();
+    spareSpans_.clear();
     keptPixels_ = 0;
   }
   std::size_t size() const { return entries_.size(); }
@@ -71,6 +77,7 @@ class ScaledCopies {
   struct Entry {
     int lastFrame = 0;
     SurfacePtr surface;
+    std::vector<RowSpan> spans;
     Stretched stretched;
   };
   // A surface for a new stretch of w x h: a new one under the bound, else the longest idle
@@ -81,6 +88,7 @@ class ScaledCopies {
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::vector<SurfacePtr> spare_;  // surfaces of dropped entries, for new stretches (counted)
+  std::vector<std::vector<RowSpan>> spareSpans_;  // their span lists, for their capacity
   long keptPixels_ = 0;
   int frame_ = 0;
 };

@@ -5,6 +5,8 @@
 //   kFramePixelFormat                the layout of offscreen frames, text pictures and sprites,
 //                                    so their blits need no conversion
 //   DestroyTexturesIf(entries, drop) destroys and erases the map entries drop() picks
+//   ChannelByte(f)                   a colour channel 0..1 as a byte, rounded to nearest (half
+//                                    up, as std::lround; out of range and NaN clamped)
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +22,15 @@ struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// std::lround(clamp(f, 0, 1) * 255) without the library call (drawing converts every vertex's
+// colour): x - trunc(x) is exact for 0 <= x <= 255.
+inline Uint8 ChannelByte(float f) {
+  if (!(f > 0.0f)) return 0;
+  const float x = (f < 1.0f ? f : 1.0f) * 255.0f;
+  const int whole = static_cast<int>(x);
+  return static_cast<Uint8>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 
 // The caller keeps the pixels alive and frees the surface; nullptr when SDL refuses.
 inline SDL_Surface* WrapRGBA(const std::uint8_t* pixels, int width, int height) {

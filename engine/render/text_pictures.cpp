@@ -20,8 +20,6 @@ namespace {
 // Runs laid out with this colour take the Text's colour (or the baked base colour).
 constexpr Color kMarker{-1.0f, -1.0f, -1.0f, 1.0f};
 
-std::uint8_t Channel(float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
-
 // "Over" of a non-premultiplied ARGB8888 span onto the picture, the span's alpha scaled by alpha.
 void Composite(const SDL_Surface* span, SDL_Surface* into, int x0, int y0, std::uint32_t alpha) {
   for (int y = 0; y < span->h; ++y) {
@@ -180,8 +178,8 @@ void TextPictures::Make(const TextInputs& in, TextPicture& picture, FontLibrary&
       TTF_Font* font = fonts.Get(in.font, span.style.size, span.style.bold, span.font);
       if (!font || span.text.empty()) continue;
       const bool tagged = span.style.color.r >= 0.0f;
-      const SDL_Color colour = tagged && picture.baked ? SDL_Color{Channel(span.style.color.r), Channel(span.style.color.g),
-                                                                   Channel(span.style.color.b), 255}
+      const SDL_Color colour = tagged && picture.baked ? SDL_Color{ChannelByte(span.style.color.r), ChannelByte(span.style.color.g),
+                                                                   ChannelByte(span.style.color.b), 255}
                                                        : base;
       SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, span.text.c_str(), colour);
       if (!rendered) continue;
@@ -194,7 +192,7 @@ void TextPictures::Make(const TextInputs& in, TextPicture& picture, FontLibrary&
       const float x = lineX + span.x;
       const float y = top + line.ascent - measurer.Ascent(span.style, span.font);
       const Placed p{argb, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
-                     tagged && picture.baked ? Channel(span.style.color.a) : 255u};
+                     tagged && picture.baked ? ChannelByte(span.style.color.a) : 255u};
       x0 = std::min(x0, p.x);
       y0 = std::min(y0, p.y);
       x1 = std::max(x1, p.x + argb->w);

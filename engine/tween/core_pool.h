@@ -6,8 +6,10 @@
 //   detail::CorePoolFreeBlocks()   blocks waiting for reuse, all sizes (for tests)
 // Blocks come in steps of kCoreBlockStep bytes up to kCoreMaxPooledBytes; larger ones go to the
 // heap directly. Each size keeps at most kCoreMaxFreePerSize free blocks; more are given back.
-// Thread-safe (one lock around the lists); blocks are plain heap memory, so a core may be
-// released on any thread and outlive the TweenManager.
+// Thread-safe: a thread keeps the blocks it frees in lists of its own (no lock; handed to the
+// shared lists when it ends) and takes from them first, then from the shared lists (one lock);
+// blocks are plain heap memory, so a core may be released on any thread and outlive the
+// TweenManager. CorePoolFreeBlocks counts the shared lists and the calling thread's.
 #pragma once
 
 #include <cstddef>

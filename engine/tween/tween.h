@@ -32,6 +32,7 @@
 //       c: any component with color()/SetColor(Color), fillAmount()/SetFillAmount(float)
 //   DOTween::To(getter, setter, end, dur)          end: float, int, Vec2, Vec3 or Color
 //   DOVirtual::Float(from, to, dur, fn(float))     DOVirtual::DelayedCall(delay, fn, ignoreTimeScale)
+//   DOVirtual::Drive(obj, dur, driver)             driver(seconds since start) at every step
 //   DOTween::Sequence()
 //
 // Global control (DOTween::; key = GameObject*, Transform&, Component* or a string id)
@@ -166,10 +167,12 @@ class TweenManager {
 
   Tween Add(std::shared_ptr<detail::TweenCore> core);  // starts at the next tween step
   void Step();                                          // the Phase::Tweens hook
+  bool stepping() const { return stepping_; }          // inside Step: new tweens start at the next one
   const std::vector<std::shared_ptr<detail::TweenCore>>& tweens() const { return tweens_; }
 
  private:
   Runtime& runtime_;
+  bool stepping_ = false;
   int hookId_ = 0;
   std::vector<std::shared_ptr<detail::TweenCore>> tweens_;  // top level; compacted after a step
 };
@@ -268,6 +271,19 @@ struct FunctionAccess {
   V Get() { return static_cast<V>(getter()); }
   void Set(V v) { setter(v); }
 };
+// A tween that hands each position it renders to a driver object (see DOVirtual::Drive).
+template <class Driver>
+class DrivenTween final : public TweenCore {
+ public:
+  DrivenTween(Driver driver, float seconds) : driver_(std::move(driver)) { duration = seconds; }
+
+ protected:
+  void ApplyCycle(int /*loop*/, double local) override { driver_(local); }
+  bool DriverAlive() const override { return driver_.Alive(); }
+
+ private:
+  Driver driver_;
+};
 template <class V> struct TweenValueOf { using type = V; };
 template <> struct TweenValueOf<double> { using type = float; };
 }  // namespace detail
@@ -316,6 +332,21 @@ namespace DOVirtual {
 Tween Float(float from, float to, float duration, std::function<void(float)> fn);
 // Calls fn once after delay seconds (unscaled time unless ignoreTimeScale is false).
 Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = true);
+// A tween of `seconds` bound to target that calls driver(at) at every step it renders, at the
+// seconds since its start (0 .. seconds, delay excluded; `seconds` exactly at its end, once, before
+// OnComplete); driver.Alive() false kills it as a destroyed target does. The driver does its own
+// easing and keeps its own state (start values at its first call, say), so one tween animates
+// several things without callbacks to store: for effects started many times a second.
+template <class Driver>
+Tween Drive(GameObject* target, float seconds, Driver driver) {
+  if (!target) {
+    Log::Warning("DOVirtual.Drive: no target");
+    return {};
+  }
+  auto core = detail::MakeCore<detail::DrivenTween<Driver>>(std::move(driver), seconds);
+  core->BindTarget(target);
+  return detail::Register(std::move(core), "DOVirtual.Drive");
+}
 }  // namespace DOVirtual
 
 }  // namespace engine

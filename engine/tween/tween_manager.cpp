@@ -64,6 +64,7 @@ Tween TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
 void TweenManager::Step() {
   const float scaled = runtime_.deltaTime;
   const float unscaled = runtime_.unscaledDeltaTime;
+  stepping_ = true;
   // Tweens added by callbacks during this loop sit past n and start at the next step.
   for (std::size_t i = 0, n = tweens_.size(); i < n; ++i) {
     detail::TweenCore* t = tweens_[i].get();
@@ -75,6 +76,7 @@ void TweenManager::Step() {
     if (!t->playing() || t->complete()) continue;
     t->Advance(t->unscaled ? unscaled : scaled);
   }
+  stepping_ = false;
   std::erase_if(tweens_, [](const auto& t) { return !TopLevel(*t); });
 }
 

@@ -32,19 +32,6 @@ void CollectRoots(GameObject& obj, std::vector<Canvas*>& out) {
   ForEachRootCanvas(obj, [&](Canvas& c) { out.push_back(&c); });
 }
 
-void Visit(GameObject& obj, const std::function<void(Graphic&)>& fn) {
-  if (!obj.activeSelf() || obj.destroyed()) return;
-  // By index: a callback that adds components or children leaves the pass valid (they are
-  // visited or not; destroys are deferred).
-  const auto& components = obj.components();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    Graphic* g = components[i]->asGraphic();
-    if (g && g->enabled() && !g->destroyed()) fn(*g);
-  }
-  const auto& children = obj.children();
-  for (std::size_t i = 0; i < children.size(); ++i) Visit(*children[i], fn);
-}
-
 }  // namespace
 
 Vec2 WorldToCanvas(const Canvas& canvas, Vec3 worldPos) {
@@ -124,10 +111,6 @@ void RootCanvases(std::vector<Canvas*>& out) {
   // Stable by sortOrder: an insertion sort, as the few canvases are mostly in order already.
   for (std::size_t i = 1; i < out.size(); ++i)
     for (std::size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j) std::swap(out[j], out[j - 1]);
-}
-
-void ForEachDrawn(Canvas& canvas, const std::function<void(Graphic&)>& fn) {
-  if (canvas.gameObject()) Visit(*canvas.gameObject(), fn);
 }
 
 std::vector<Graphic*> RaycastAll(Vec2 screenPx) {

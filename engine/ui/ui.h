@@ -23,7 +23,8 @@
 //   engine::UI::RaycastAll(screenPx)                every hit, topmost first
 //   engine::UI::IsPointerOverUI()                   the primary pointer is over a raycast target
 //   engine::UI::IsPointerOverUI(screenPx)
-//   engine::UI::ForEachDrawn(canvas, fn)            graphics of a canvas in draw order (active, enabled)
+//   engine::UI::ForEachDrawn(canvas, fn)            graphics of a canvas in draw order (active, enabled),
+//                                                   fn(Graphic&) called in place (the renderer's walk)
 #pragma once
 
 #include <array>
@@ -32,11 +33,29 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
 class Canvas;
 class Graphic;
+
+namespace ui_detail {
+// By index: a callback that adds components or children leaves the pass valid (they are
+// visited or not; destroys are deferred).
+template <class Fn>
+void VisitDrawn(GameObject& obj, Fn& fn) {
+  if (!obj.activeSelf() || obj.destroyed()) return;
+  const auto& components = obj.components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Graphic* g = components[i]->asGraphic();
+    if (g && g->enabled() && !g->destroyed()) fn(*g);
+  }
+  const auto& children = obj.children();
+  for (std::size_t i = 0; i < children.size(); ++i) VisitDrawn(*children[i], fn);
+}
+}  // namespace ui_detail
 
 namespace UI {
 Vec2 ScreenToCanvas(const Canvas& canvas, Vec2 screenPx);
@@ -59,7 +78,11 @@ Graphic* Raycast(Vec2 screenPx);
 std::vector<Graphic*> RaycastAll(Vec2 screenPx);
 bool IsPointerOverUI();
 bool IsPointerOverUI(Vec2 screenPx);
-void ForEachDrawn(Canvas& canvas, const std::function<void(Graphic&)>& fn);
+
+template <class Fn>
+void ForEachDrawn(Canvas& canvas, Fn&& fn) {
+  if (canvas.gameObject()) engine::ui_detail::VisitDrawn(*canvas.gameObject(), fn);
+}
 }  // namespace UI
 
 }  // namespace engine

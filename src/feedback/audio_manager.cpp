@@ -29,7 +29,14 @@ void AudioManager::Update() {
 }
 
 void AudioManager::PlayOne(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (!clip || !GameDataManager::Instance()->m_Audio) return;
+  if (!clip) return;
+  // The player data is looked up once (a merge pass plays a sound per centre).
+  GameDataManager* data = data_.get();
+  if (!data) {
+    data = GameDataManager::Instance();
+    data_ = data;
+  }
+  if (!data || !data->m_Audio) return;
   ++playedCount_;
   // Repeating the last clip leaves the handle alone (no reference count traffic).
   if (lastPlayed_ != clip) lastPlayed_ = clip;

@@ -19,6 +19,8 @@ class AudioClip;
 class AudioSource;
 }
 
+class GameDataManager;
+
 class AudioManager : public Toolkit::MonoSingleton<AudioManager> {
  public:
   std::vector<std::shared_ptr<engine::AudioClip>> m_Combine;  // merge clips by chain step (scene)
@@ -40,4 +42,5 @@ class AudioManager : public Toolkit::MonoSingleton<AudioManager> {
   void PlayOne(const std::shared_ptr<engine::AudioClip>& clip);
   int playedCount_ = 0;
   std::shared_ptr<engine::AudioClip> lastPlayed_;
+  engine::Ref<GameDataManager> data_;  // the player data, found at the first sound
 };

@@ -1,6 +1,7 @@
 #include "feedback/effect_manager.h"
 
 #include <array>
+#include <bit>
 #include <string>
 
 #include "core/brick_numbers.h"
@@ -28,33 +29,42 @@ engine::Tween AfterSeconds(engine::GameObject* obj, float seconds, std::function
   return timer;
 }
 
-// The coloured part of a burst swells to kBurstScale and fades out in kBurstTime with the
-// default ease, exactly as a scale tween and a fade tween of that length would. The copy's timer
-// drives it at every step, so a burst costs one tween; like a tween, it takes its start values
-// at the first step and leaves the part alone once it has ended.
-class BurstSwell {
- public:
-  BurstSwell(engine::GameObject* part, engine::Image* image, const engine::detail::TweenCore* timer)
-      : part_(part), image_(image), timer_(timer) {}
+}  // namespace
 
-  void operator()() {
-    if (ended_ || !timer_) return;
-    engine::GameObject* part = part_.get();
-    engine::Image* image = image_.get();
+// A burst's life, one tween: the ring swells to kBurstScale and fades out in kBurstTime with the
+// default ease, exactly as a scale tween and a fade tween of that length would (taking their
+// start values at the first step, leaving the ring alone once ended); at kEffectTime the copy
+// goes back to the pool (destroyed when the manager is gone).
+class EffectManager::BurstLife {
+ public:
+  BurstLife(BurstCopy::Handle copy, engine::Ref<EffectManager> owner) : copy_(std::move(copy)), owner_(owner) {}
+
+  bool Alive() const { return true; }  // the tween's target is the copy
+
+  void operator()(double at) {
+    Swell(at);
+    if (at + engine::detail::kTimeEpsilon < kEffectTime) return;
+    if (EffectManager* owner = owner_.get()) owner->bursts_.Give(copy_);
+    else engine::Destroy(copy_->object.get());
+  }
+
+ private:
+  void Swell(double at) {
+    if (swollen_) return;
+    engine::GameObject* part = copy_->parts.flash.get();
+    engine::Image* image = copy_->parts.flashImage.get();
+    if (!part) return;
     if (!started_) {
       started_ = true;
-      if (part) startScale_ = part->transform.localScale;
+      startScale_ = part->transform.localScale;
       if (image) startAlpha_ = image->color().a;
     }
-    const double at = timer_->position();
-    const double length = EffectManager::kBurstTime;
-    ended_ = at + engine::detail::kTimeEpsilon >= length;
-    const float t = ended_ ? 1.0f : static_cast<float>(at / length);
+    const double length = kBurstTime;
+    swollen_ = at + engine::detail::kTimeEpsilon >= length;
+    const float t = swollen_ ? 1.0f : static_cast<float>(at / length);
     const float eased = engine::EvaluateEase(engine::Ease::OutQuad, t);
-    if (part) {
-      const engine::Vec3 end{EffectManager::kBurstScale, EffectManager::kBurstScale, EffectManager::kBurstScale};
-      part->transform.localScale = startScale_ + (end - startScale_) * eased;
-    }
+    const engine::Vec3 end{kBurstScale, kBurstScale, kBurstScale};
+    part->transform.localScale = startScale_ + (end - startScale_) * eased;
     if (image) {
       engine::Color colour = image->color();
       colour.a = startAlpha_ + (0.0f - startAlpha_) * eased;
@@ -62,23 +72,18 @@ class BurstSwell {
     }
   }
 
- private:
-  engine::ObjectRef part_;
-  engine::Ref<engine::Image> image_;
-  const engine::detail::TweenCore* timer_ = nullptr;  // the tween that calls this; it owns it
+  BurstCopy::Handle copy_;
+  engine::Ref<EffectManager> owner_;
   bool started_ = false;
-  bool ended_ = false;
+  bool swollen_ = false;
   engine::Vec3 startScale_;
   float startAlpha_ = 0.0f;
 };
 
-}  // namespace
-
 engine::Color EffectManager::ColourOf(const std::string& hex, int num) {
-  int exponent = 0;
-  while (exponent < kBrickNumberCount && (2 << exponent) != num) ++exponent;
   // Values of the table are powers of two; anything else is parsed each time.
-  if (exponent == kBrickNumberCount) return ParticleColor(hex);
+  if (!IsBrickNumber(num)) return ParticleColor(hex);
+  const int exponent = std::countr_zero(static_cast<unsigned>(num)) - 1;
   ParsedColour& slot = parsed_[static_cast<std::size_t>(exponent)];
   if (!slot.hex.empty() && slot.hex == hex) return slot.colour;
   engine::Color colour = engine::Color::white();
@@ -111,31 +116,32 @@ void EffectManager::Burst(engine::Vec3 pos, int num, const SkinType* skinInUse) 
     auto entry = row->second.find(num);
     if (entry != row->second.end()) colour = ColourOf(entry->second, num);
   }
-  // The template's start colour; a new copy takes it with every other setting, a pooled one
-  // takes the colours and the ring's size again.
-  particles->main.startColor = colour;
-  engine::GameObject* templateFlash = m_Effect->childCount() > 1 ? m_Effect->GetChild(1) : nullptr;
-  const engine::Color flashColour{colour.r, colour.g, colour.b, kFlashAlpha};
-  if (templateFlash)
-    if (auto* image = templateFlash->GetComponent<engine::Image>()) image->SetColor(flashColour);
-
-  engine::GameObject* copy = bursts_.Take(*m_Effect, m_EffectRoot ? m_EffectRoot : gameObject());
-  if (!copy) return;
-  engine::GameObject* flash = copy->childCount() > 1 ? copy->GetChild(1) : nullptr;
-  if (auto* sparks = copy->childCount() > 0 ? copy->GetChild(0)->GetComponent<engine::ParticleSystem>() : nullptr)
-    sparks->main.startColor = colour;
-  if (flash && templateFlash) {
-    flash->transform.localScale = templateFlash->transform.localScale;
-    if (auto* image = flash->GetComponent<engine::Image>()) image->SetColor(flashColour);
+  // The template stays as loaded: the copy takes the colours, the ring's size and its alpha.
+  BurstCopy::Handle copy = bursts_.Take(*m_Effect, m_EffectRoot ? m_EffectRoot : gameObject(), FindBurstParts);
+  engine::GameObject* object = copy ? copy->object.get() : nullptr;
+  if (!object) return;
+  const BurstParts& parts = copy->parts;
+  if (engine::ParticleSystem* sparks = parts.sparks.get()) sparks->main.startColor = colour;
+  engine::GameObject* flash = parts.flash.get();
+  if (flash) {
+    if (engine::GameObject* templateFlash = m_Effect->childCount() > 1 ? m_Effect->GetChild(1) : nullptr)
+      flash->transform.localScale = templateFlash->transform.localScale;
+    if (engine::Image* image = parts.flashImage.get()) image->SetColor({colour.r, colour.g, colour.b, kFlashAlpha});
   }
-  copy->SetActive(true);
-  copy->transform.localPosition = pos;
-  engine::Tween timer = AfterSeconds(copy, kEffectTime, [self = engine::Ref<EffectManager>(this), copy] {
-    if (self) self->bursts_.Give(copy);
-    else engine::Destroy(copy);
-  });
-  // The flash: the ring swells and fades while the particles fly.
-  if (flash) timer.OnUpdate(BurstSwell(flash, flash->GetComponent<engine::Image>(), timer.core()));
+  object->SetActive(true);
+  object->transform.localPosition = pos;
+  engine::DOVirtual::Drive(object, kEffectTime, BurstLife(std::move(copy), engine::Ref<EffectManager>(this)));
+}
+
+EffectManager::BurstParts EffectManager::FindBurstParts(engine::GameObject& copy) {
+  BurstParts parts;
+  if (engine::GameObject* first = copy.childCount() > 0 ? copy.GetChild(0) : nullptr)
+    parts.sparks = first->GetComponent<engine::ParticleSystem>();
+  if (engine::GameObject* flash = copy.childCount() > 1 ? copy.GetChild(1) : nullptr) {
+    parts.flash = flash;
+    parts.flashImage = flash->GetComponent<engine::Image>();
+  }
+  return parts;
 }
 
 void EffectManager::PlayFireworksDisplay() {

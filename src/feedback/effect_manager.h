@@ -2,9 +2,11 @@
 //
 //   PlayEffect(pos, num)        num outside 2..8192 logs "EffectManager.PlayEffect error param num "
 //                               + num; a template whose first child has no particle system logs
-//                               the particle error; otherwise that system's start colour becomes
-//                               the colour of num in the skin in use (white when the skin has no
-//                               row), and a copy of m_Effect bursts under m_EffectRoot at pos;
+//                               the particle error; otherwise a copy of m_Effect bursts under
+//                               m_EffectRoot at pos, its sparks' start colour the colour of num in
+//                               the skin in use (white when the skin has no row), its ring in that
+//                               colour at kFlashAlpha and the template's size (the template itself
+//                               is left as it is);
 //                               after 2 s the copy goes inactive and waits in the manager's pool
 //                               for the next burst (copies are made only while all are busy)
 //   PlayEffect(pos, num, skin)  the same with the skin in use already read (one read per pass)
@@ -16,8 +18,10 @@
 #pragma once
 
 namespace engine {
+class Image;
+class ParticleSystem;
 class Sprite;
-}
+}  // namespace engine
 
 #include <array>
 #include <map>
@@ -60,8 +64,18 @@ class EffectManager : public Toolkit::MonoSingleton<EffectManager> {
   engine::Color ColourOf(const std::string& hex, int num);
   void Burst(engine::Vec3 pos, int num, const SkinType* skinInUse);  // skin read here when null
 
+  // What a burst copy is coloured and swollen through, found once per copy.
+  struct BurstParts {
+    engine::Ref<engine::ParticleSystem> sparks;
+    engine::ObjectRef flash;
+    engine::Ref<engine::Image> flashImage;
+  };
+  using BurstCopy = CopyPool<BurstParts>;
+  class BurstLife;
+  static BurstParts FindBurstParts(engine::GameObject& copy);
+
   std::array<ParsedColour, kBrickNumberCount> parsed_{};
-  CopyPool bursts_;  // bursts that ended, for the next ones
+  BurstCopy bursts_;  // bursts that ended, for the next ones
 };
 
 std::shared_ptr<engine::GameObject> BuildEffectTemplate(std::shared_ptr<engine::Sprite> particle = nullptr,

@@ -1,7 +1,11 @@
 #include "feedback/score_hit_manager.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
+#include "engine/core/guarded_call.h"
 #include "engine/log/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
@@ -11,15 +15,76 @@ void ScoreTweener::Awake() {
   engine::GameObject* part = m_Part ? m_Part : m_Score ? m_Score->gameObject() : nullptr;
   if (part) partRest_ = part->transform.localPosition;
   if (m_Score) scoreColour_ = m_Score->color();
-  outlineColours_.clear();
-  for (const engine::Text* outline : m_Outlines) outlineColours_.push_back(outline ? outline->color() : engine::Color{});
 }
 
 void ScoreTweener::RemapReferences(const engine::CloneMap& map) {
   m_Score = map.Map(m_Score);
   m_Part = map(m_Part);
-  for (engine::Text*& outline : m_Outlines) outline = map.Map(outline);
 }
+
+// The float, one tween: the part moves to its end in the whole time and the text fades out in
+// the last third, each with the default ease from its value where it starts, exactly as a move
+// tween and a delayed fade tween would; at the end done(copy) runs (no done: the copy is
+// destroyed). The tween's target is the copy; the move's part gone ends it as it would the move.
+class ScoreTweener::Flight {
+ public:
+  Flight(engine::GameObject* copy, engine::GameObject* part, engine::Text* text, engine::Vec3 end, float seconds,
+         std::function<void(engine::GameObject*)> done)
+      : copy_(copy), part_(part), text_(text), end_(end), seconds_(seconds), fadeDelay_(seconds * 2.0f / 3.0f),
+        fadeTime_(seconds / 3.0f), done_(std::move(done)) {}
+
+  bool Alive() const { return part_.get() != nullptr; }
+
+  void operator()(double at) {
+    Move(at);
+    Fade(at);
+    if (at + engine::detail::kTimeEpsilon < seconds_) return;
+    // Guarded as a tween's OnComplete is.
+    if (done_) engine::GuardedCall([&] { done_(copy_); });
+    else engine::Destroy(copy_);
+  }
+
+ private:
+  void Move(double at) {
+    engine::GameObject* part = part_.get();
+    if (!part) return;
+    if (!moving_) {
+      moving_ = true;
+      from_ = part->transform.localPosition;
+    }
+    const float t = seconds_ > 0.0f ? static_cast<float>(at / seconds_) : 1.0f;
+    part->transform.localPosition = from_ + (end_ - from_) * engine::EvaluateEase(engine::Ease::OutQuad, t);
+  }
+  void Fade(double at) {
+    if (faded_ || at + engine::detail::kTimeEpsilon < fadeDelay_) return;
+    engine::Text* text = text_.get();
+    if (!text) return;
+    const double into = std::max(0.0, at - fadeDelay_);
+    if (!fading_) {
+      fading_ = true;
+      alphaFrom_ = text->color().a;
+    }
+    faded_ = into + engine::detail::kTimeEpsilon >= fadeTime_ || at + engine::detail::kTimeEpsilon >= seconds_;
+    const float t = faded_ || fadeTime_ <= 0.0f ? 1.0f : static_cast<float>(into / fadeTime_);
+    engine::Color colour = text->color();
+    colour.a = alphaFrom_ + (0.0f - alphaFrom_) * engine::EvaluateEase(engine::Ease::OutQuad, t);
+    text->SetColor(colour);
+  }
+
+  engine::GameObject* copy_;  // the tween's target: alive while this runs
+  engine::ObjectRef part_;
+  engine::Ref<engine::Text> text_;
+  engine::Vec3 end_;
+  float seconds_;
+  float fadeDelay_;
+  float fadeTime_;
+  std::function<void(engine::GameObject*)> done_;
+  bool moving_ = false;
+  engine::Vec3 from_;
+  bool fading_ = false;
+  bool faded_ = false;
+  float alphaFrom_ = 0.0f;
+};
 
 void ScoreTweener::Show(int score, engine::Vec3 pos, std::function<void(engine::GameObject*)> done) {
   transform().localPosition = pos + engine::Vec3{0.0f, kRise, 0.0f};
@@ -28,68 +93,38 @@ void ScoreTweener::Show(int score, engine::Vec3 pos, std::function<void(engine::
     engine::Destroy(gameObject());
     return;
   }
-  const std::string text = "+" + std::to_string(score);
-  m_Score->SetText(text);
+  // A pooled copy often shows the same score again: the text is written only when it changes.
+  char label[16] = {'+'};
+  const char* digitsEnd = std::to_chars(label + 1, label + sizeof label, score).ptr;
+  const std::string_view shown(label, static_cast<std::size_t>(digitsEnd - label));
+  if (m_Score->text() != shown) m_Score->SetText(std::string(shown));
   m_Score->SetColor(scoreColour_);
-  for (std::size_t i = 0; i < m_Outlines.size(); ++i) {
-    if (!m_Outlines[i]) continue;
-    m_Outlines[i]->SetText(text);
-    if (i < outlineColours_.size()) m_Outlines[i]->SetColor(outlineColours_[i]);
-  }
   engine::GameObject* part = m_Part ? m_Part : m_Score->gameObject();
   // Where the part rests before it floats (a copy shown before has floated away).
   if (part != gameObject()) part->transform.localPosition = partRest_;
   // The text part floats to the copy's own position plus m_Offset (the default template
   // carries its text on the copy itself).
   const engine::Vec3 end = transform().localPosition + m_Offset;
-  engine::GameObject* self = gameObject();
-  engine::DOLocalMove(part, end, m_time).OnComplete([self, done = std::move(done)] {
-    if (done) done(self);
-    else engine::Destroy(self);
-  });
-  // It fades in the last third of its flight: one tween for the score and its outlines, each
-  // from its alpha at the tween's start to 0, as a fade tween of each would.
-  engine::DOTween::To([tweener = engine::Ref<ScoreTweener>(this)] {
-    if (ScoreTweener* t = tweener.get()) t->BeginFade();
-    return 0.0f;
-  }, [tweener = engine::Ref<ScoreTweener>(this)](float eased) {
-    if (ScoreTweener* t = tweener.get()) t->Fade(eased);
-  }, 1.0f, m_time / 3.0f)
-      .SetTarget(gameObject())
-      .SetDelay(m_time * 2.0f / 3.0f);
+  engine::DOVirtual::Drive(gameObject(), m_time, Flight(gameObject(), part, m_Score, end, m_time, std::move(done)));
 }
 
-void ScoreTweener::BeginFade() {
-  fadeFrom_.clear();
-  for (const engine::Text* outline : m_Outlines) fadeFrom_.push_back(outline ? outline->color().a : 0.0f);
-  fadeFrom_.push_back(m_Score ? m_Score->color().a : 0.0f);
-}
-
-void ScoreTweener::Fade(float eased) {
-  auto apply = [eased](engine::Text* text, float from) {
-    if (!text) return;
-    engine::Color colour = text->color();
-    colour.a = from + (0.0f - from) * eased;
-    text->SetColor(colour);
-  };
-  if (fadeFrom_.size() != m_Outlines.size() + 1) return;
-  for (std::size_t i = 0; i < m_Outlines.size(); ++i) apply(m_Outlines[i], fadeFrom_[i]);
-  apply(m_Score, fadeFrom_.back());
-}
 
 void ScoreHitManager::ShowScore(int score, engine::Vec3 pos) {
   if (!m_ScoreHit) m_ScoreHit = BuildScoreHitTemplate();
-  engine::GameObject* copy = scores_.Take(*m_ScoreHit, gameObject());
-  if (!copy) return;
-  copy->SetActive(true);
-  ScoreTweener* tweener = copy->GetComponent<ScoreTweener>();
+  CopyPool<ScoreParts>::Handle copy = scores_.Take(*m_ScoreHit, gameObject(), [](engine::GameObject& object) {
+    return ScoreParts{object.GetComponent<ScoreTweener>()};
+  });
+  engine::GameObject* object = copy ? copy->object.get() : nullptr;
+  if (!object) return;
+  object->SetActive(true);
+  ScoreTweener* tweener = copy->parts.tweener.get();
   if (!tweener) {
     engine::Log::Error("ScoreHitManager.ShowScore: the template has no ScoreTweener");
-    engine::Destroy(copy);
+    engine::Destroy(object);
     return;
   }
-  tweener->Show(score, pos, [manager = engine::Ref<ScoreHitManager>(this)](engine::GameObject* done) {
-    if (manager) manager->scores_.Give(done);
+  tweener->Show(score, pos, [manager = engine::Ref<ScoreHitManager>(this), copy](engine::GameObject* done) {
+    if (manager) manager->scores_.Give(copy);
     else engine::Destroy(done);
   });
 }

@@ -5,8 +5,8 @@
 //                                           the copy goes inactive and waits in the manager's pool
 //                                           for the next score (copies are made only while all
 //                                           are busy)
-//   ScoreTweener::Show(score, pos, done)    text "+score" (and on its outline texts), the texts'
-//                                           colours and the part's place as they were at Awake;
+//   ScoreTweener::Show(score, pos, done)    text "+score", the text's colour and the part's place as
+//                                           they were at Awake;
 //                                           copy at pos + (0, 280, 0), unit scale; the text part
 //                                           (m_Part, else the text's object) moves by m_Offset in
 //                                           m_time and fades out in its last third, then done(copy)
@@ -17,7 +17,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "core/mono_singleton.h"
 #include "engine/core/math.h"
@@ -34,7 +33,6 @@ class ScoreTweener final : public engine::Behaviour<ScoreTweener> {
 
   engine::Text* m_Score = nullptr;        // the text (found below when unset)
   engine::GameObject* m_Part = nullptr;   // the part that floats (m_Score's object when unset)
-  std::vector<engine::Text*> m_Outlines;  // texts that show the same score around it
   float m_time = 1.0f;                    // seconds of the float
   engine::Vec3 m_Offset;                  // how far the text floats
 
@@ -43,14 +41,10 @@ class ScoreTweener final : public engine::Behaviour<ScoreTweener> {
   void Show(int score, engine::Vec3 pos, std::function<void(engine::GameObject*)> done = nullptr);
 
  private:
-  void BeginFade();          // the texts' alphas as the fade starts
-  void Fade(float eased);    // each text at that alpha eased towards 0
-
-  std::vector<float> fadeFrom_;  // the outlines' alphas, then the score's
+  class Flight;
   // As at Awake: a pooled copy starts each float from here.
   engine::Vec3 partRest_;
   engine::Color scoreColour_;
-  std::vector<engine::Color> outlineColours_;
 };
 
 class ScoreHitManager : public Toolkit::MonoSingleton<ScoreHitManager> {
@@ -60,7 +54,10 @@ class ScoreHitManager : public Toolkit::MonoSingleton<ScoreHitManager> {
   void ShowScore(int score, engine::Vec3 pos);
 
  private:
-  CopyPool scores_;  // floats that ended, for the next ones
+  struct ScoreParts {
+    engine::Ref<ScoreTweener> tweener;  // found once per copy
+  };
+  CopyPool<ScoreParts> scores_;  // floats that ended, for the next ones
 };
 
 std::shared_ptr<engine::GameObject> BuildScoreHitTemplate();

@@ -343,13 +343,10 @@ void GameManager::OnClickOpenWatch() {
     return;
   }
   auto listener = std::make_shared<AdShowListener>();
-  listener->onCloseListener = [](const std::string&) {
-    GameUIManager* ui = Panels();
-    ui->CloseWatchBtn();
-    GameDataManager* data = Data();
-    data->AddMoney(WatchVideoMoney);
-    data->SaveWallet();
-    ui->ShowGameOverMoneyAnim(false, WatchVideoMoney);
+  engine::Ref<GameManager> self(this);
+  listener->onCloseListener = [self](const std::string&) {
+    Panels()->CloseWatchBtn();
+    if (GameManager* flow = self.get()) flow->RewardVideoGetMoney(true);
   };
   AdUtils::ShowAD(listener, "OnClickOpenWatch", false, nullptr, kTipPosition);
 }
@@ -461,6 +458,10 @@ void GameManager::SaveOnPauseOrQuit(const char* logLine) {
 void GameManager::OnApplicationFocus(bool focused) {
   if (focused) return;
   // A game left alone in the background waits on the pause panel.
+  if (InPlay()) GamePause();
+}
+
+bool GameManager::InPlay() {
   const State state = Board()->State();
-  if (state == State::Handle || state == State::Check || state == State::Tween || state == State::StartWait) GamePause();
+  return state == State::Handle || state == State::Check || state == State::Tween || state == State::StartWait;
 }

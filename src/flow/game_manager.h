@@ -177,6 +177,8 @@ class GameManager : public Toolkit::MonoSingleton<GameManager> {
   void OnAwake() override;
 
  private:
+  // The states of a game under way: the player aims, or the board resolves what was shot.
+  static bool InPlay();
   void SaveOnPauseOrQuit(const char* logLine);
   engine::Routine FixRedPacketPosition();
   void OpenGameOverPanelThen(const char* interstitialKey);

@@ -1,6 +1,7 @@
 // The desktop's keys: Escape goes back, P pauses and resumes, Enter starts the shooter from the
-// home screen, F shows the frame rate; the board itself reads the aiming keys. Under the loading
-// cover (the shooter scene started before a configuration) only Escape acts.
+// home screen and a level from its card, F shows the frame rate; the board itself reads the
+// aiming keys. Under the loading cover (the shooter scene started before a configuration) only
+// Escape acts.
 #include "config/config_manager.h"
 #include "config/game_config.h"
 #include "engine/core/runtime.h"
@@ -21,10 +22,6 @@ using engine::Input;
 using engine::Key;
 
 bool Shown(const GameShow* panel) { return panel && panel->UIState(); }
-
-bool InPlay(State state) {
-  return state == State::Handle || state == State::Check || state == State::Tween || state == State::StartWait;
-}
 
 }  // namespace
 
@@ -62,7 +59,7 @@ void GameManager::HandleKeys() {
       engine::Application::Quit();
     } else if (state == State::CourseHandle) {
       PuaseHome();
-    } else if (InPlay(state)) {
+    } else if (InPlay()) {
       GamePause();
     }
     return;
@@ -70,7 +67,7 @@ void GameManager::HandleKeys() {
   if (Input::GetKeyDown(Key::P)) {
     if (Shown(ui->m_Pause)) {
       PauseContinue();
-    } else if (InPlay(state) && !ui->UIState()) {
+    } else if (InPlay() && !ui->UIState()) {
       GamePause();
     }
     return;
@@ -78,9 +75,14 @@ void GameManager::HandleKeys() {
   // F shows and hides the frame rate.
   if (Input::GetKeyDown(Key::F))
     if (FpsDisplay* fps = engine::FindObjectOfType<FpsDisplay>(true)) fps->gameObject()->SetActive(!fps->gameObject()->activeSelf());
-  // Enter on the home screen plays the shooter, unless Tab chose another button.
+  // Enter on the home screen plays the shooter and on a level's card presses its first button
+  // (play, next level, retry), unless Tab chose another button.
   const KeyboardNavigator* navigator = KeyboardNavigator::Current();
   const bool focus = navigator && navigator->HasFocus();
-  if (!focus && Input::GetKeyDown(Key::Return) && Shown(ui->m_Home) && !ui->m_Home->Tweener() && !Shown(ui->m_Store))
+  if (focus || !Input::GetKeyDown(Key::Return)) return;
+  if (Shown(ui->m_Level) && !ui->m_Level->Tweener()) {
+    ui->m_Level->Primary();
+  } else if (Shown(ui->m_Home) && !ui->m_Home->Tweener() && !Shown(ui->m_Store)) {
     ChooseGame(1);
+  }
 }

@@ -61,6 +61,8 @@ void GameManager::StartLevel() {
   }
   GamePlayManager::Instance()->ChangeState(GamePlayManager::GameState::None);
   GameUIManager::Instance()->CloseCurrentPanel(nullptr, 0.0f);
+  // The board shows behind the mission card: the red-envelope buttons take their place in play.
+  ResetRedPos();
   ShowMission();
 }
 

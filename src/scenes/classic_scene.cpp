@@ -248,8 +248,10 @@ void BuildClassicScene() {
     MakeRect(cells, "Cell" + std::to_string(i), CellPosition(i), {kCell, kCell})->AddComponent<blockBgItem>();
   engine::GameObject* blocks = MakeRect(field, "BlocksFather", {0, 0, 0}, {kBoardSize, kBoardSize});
   MakeRect(field, "RedPacketAnchor", kRedAnchor, {0, 0});
-  MakeText(mainPanel, "Help", "Swipe, or use the arrow keys, WASD or h j k l", 20, kSoftInk, {-85, kFooterY, 0},
-           {460, 30})
+  // Lined up with the board's left edge, clear of the red-envelope buttons on the right.
+  constexpr float kHelpWidth = 460.0f;
+  MakeText(mainPanel, "Help", "Swipe, or use the arrow keys, WASD or h j k l", 20, kSoftInk,
+           {(kHelpWidth - kBoardSize) / 2.0f, kFooterY, 0}, {kHelpWidth, 30}, engine::TextAnchor::MiddleLeft)
       ->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
 
   // Settings panel: the two switches and the way back.

@@ -138,7 +138,7 @@ HomePanel* BuildHome(GameObject* canvas, PanelTexts& texts, GameManager::SceneRe
   MakeSpriteImage(top, "Bar", "hud", {0, 500, 0}, {600, 110});
   home->m_SettingBtns = MakeSettings(top, {-245, 500, 0});
   home->setting = home->m_SettingBtns->gameObject();
-  home->m_Money = MakeCoins(top, {95, 500, 0}, kCardText, &home->m_coin);
+  home->m_Money = MakeCoins(top, {107, 500, 0}, kCardText, &home->m_coin);
   texts.Set(Recoloured::HomeMoney, home->m_Money);
   home->m_ShowList.push_back({top, {0, 0, 0}, {0, 300, 0}, kHomeSeconds, 0.0f});
 
@@ -178,9 +178,9 @@ HomePanel* BuildHome(GameObject* canvas, PanelTexts& texts, GameManager::SceneRe
   home->m_ShowList.push_back({watch->gameObject(), {0, -465, 0}, {0, -465 - kHomeSlide, 0}, kHomeSeconds, 0.15f});
   texts.Set(Recoloured::HomeGetMoney, ButtonLabel(watch));
 
-  // Where the red-envelope buttons sit at home: in the top bar, between the gear and the coins
-  // (clear of the title below it).
-  flow.HomeRedAnchor = MakeRect(root, "HomeRedAnchor", {-68, 500, 0}, {0, 0});
+  // Where the red-envelope buttons sit at home: in the top bar, between the gear's folded-out
+  // sound button and the coins (clear of the title below it).
+  flow.HomeRedAnchor = MakeRect(root, "HomeRedAnchor", {-10, 500, 0}, {0, 0});
   return home;
 }
 

@@ -1,10 +1,12 @@
 #include "shooter/brick.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "core/brick_numbers.h"
 #include "core/debug_manager.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "feedback/object_pool.h"
+#include "shooter/bricks_factory_manager.h"
 #include "player/game_data_manager.h"
 #include "skins/config_manager_by_new_game.h"
 
@@ -65,7 +68,7 @@ void Brick::Init(int array, int index, int number, int maxvalue, const BrickLook
   FindParts();
   if (m_Image) m_Image->raycastTarget = false;
   UpdateSize(look);
-  RefreshDisplay(maxvalue, look);
+  if (!Showing(maxvalue, look)) RefreshDisplay(maxvalue, look);
 }
 
 void Brick::UpdateSize() {
@@ -100,32 +103,42 @@ void Brick::RefreshNumber(int maxvalue, const BrickLook& look) {
   m_Number = static_cast<int>(grown);
   m_Count = 0;
   UpdateSize(look);
-  RefreshDisplay(maxvalue, look);
+  if (!Showing(maxvalue, look)) RefreshDisplay(maxvalue, look);
+}
+
+bool Brick::Showing(int maxvalue, const BrickLook& look) const {
+  const ConfigeManagerByNewGame* skins = look.skins ? look.skins : ConfigeManagerByNewGame::Instance();
+  return shown_.valid && shown_.number == m_Number && shown_.maxvalue == maxvalue && shown_.skins == skins &&
+         skins && shown_.skin == skins->m_SkinInUse;
 }
 
 void Brick::SetCount(int count) { m_Count = count; }
 
 void Brick::RefreshDisplay(int maxvalue, const BrickLook& look) {
   ConfigeManagerByNewGame* skins = look.skins ? look.skins : ConfigeManagerByNewGame::Instance();
+  shown_ = {true, m_Number, maxvalue, skins, skins ? skins->m_SkinInUse : SkinType::unkown};
   const bool overflow = m_Number > maxvalue;
   const int shown = overflow ? maxvalue : m_Number;
-  if (m_Image && skins) {
-    // The skin's picture of the number; without one, the plain brick in the number's colour.
-    std::shared_ptr<engine::Sprite> icon = IsBrickNumber(shown) ? skins->GetValueIcon(shown) : nullptr;
-    if (icon) {
-      m_Image->SetSprite(std::move(icon));
-      m_Image->SetColor(engine::Color::white());
-    } else {
-      m_Image->SetSprite(plainSprite_);
-      m_Image->SetColor(skins->GetColor(shown));
-    }
-  }
+  if (m_Image && skins) ShowPicture(*m_Image, plainSprite_, shown, *skins);
   if (m_Text) {
-    std::string label = overflow ? std::string() : std::to_string(m_Number);
+    // The label is written only when it changes: most refreshes show the same number again.
+    char digits[16];
+    const std::string_view label =
+        overflow ? std::string_view() : std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, m_Number).ptr - digits));
     m_Text->fontSize = LabelSize(baseFontSize_, static_cast<int>(label.size()));
-    m_Text->SetText(std::move(label));
+    if (m_Text->text() != label) m_Text->SetText(std::string(label));
     m_Text->SetColor(skins && IsBrickNumber(shown) ? skins->GetNumberColor(shown) : engine::Color::white());
   }
+}
+
+void Brick::ShowPicture(engine::Image& image, const std::shared_ptr<engine::Sprite>& plain, int value,
+                        ConfigeManagerByNewGame& skins) {
+  // The skin's picture of the number; without one, the plain brick in the number's colour.
+  const std::shared_ptr<engine::Sprite>* icon = IsBrickNumber(value) ? &skins.GetValueIcon(value) : nullptr;
+  const bool pictured = icon && *icon;
+  const std::shared_ptr<engine::Sprite>& sprite = pictured ? *icon : plain;
+  if (image.sprite() != sprite) image.SetSprite(sprite);
+  image.SetColor(pictured ? engine::Color::white() : skins.GetColor(value));
 }
 
 int Brick::LabelSize(int baseSize, int digits) {
@@ -137,14 +150,8 @@ int Brick::LabelSize(int baseSize, int digits) {
 
 void Brick::MoveTarget(bool isShow) {
   m_Tween = true;
-  engine::DOLocalMove(gameObject(), SlotPosition(m_Array, m_Index), m_Time).OnComplete([this, isShow] {
-    if (isShow) {
-      ObjectPool* pool = ObjectPool::Instance();
-      if (engine::GameObject* effect = pool ? pool->GetObject() : nullptr)
-        effect->transform.SetPosition(transform().position());
-    }
-    m_Tween = false;
-  });
+  Animate(BrickMotions::Channel::LocalPosition, SlotPosition(m_Array, m_Index), m_Time,
+          isShow ? BrickMotions::Ending::SlidAndLanded : BrickMotions::Ending::Slid);
 }
 
 void Brick::MoveToCombine(int dir) {
@@ -162,18 +169,43 @@ void Brick::MoveToCombine(int dir) {
 void Brick::MoveDir(engine::Vec3 dir, float time, bool destory) {
   m_Tween = true;
   const engine::Vec3 end = transform().localPosition + dir * kSlotSize;
-  engine::DOLocalMove(gameObject(), end, time).OnComplete([this, destory] {
-    m_Tween = false;
-    m_Destory = destory;
-  });
+  Animate(BrickMotions::Channel::LocalPosition, end, time, destory ? BrickMotions::Ending::Merged : BrickMotions::Ending::Slid);
 }
 
 void Brick::ShowCombine() {
   m_Tween = true;
-  engine::DOScale(gameObject(), 1.5f, m_Time).OnComplete([this] {
-    transform().localScale = engine::Vec3::one();
-    m_Tween = false;
-  });
+  Animate(BrickMotions::Channel::LocalScale, {1.5f, 1.5f, 1.5f}, m_Time, BrickMotions::Ending::Pulsed);
+}
+
+void Brick::Animate(BrickMotions::Channel channel, engine::Vec3 to, float seconds, BrickMotions::Ending ending) {
+  // A brick of the factory moves with the others of its frame; any other brick has a tween.
+  if (BricksFactoryManager* factory = factory_.get()) {
+    factory->motions().Start(*this, channel, to, seconds, ending, factory->gameObject());
+    return;
+  }
+  engine::Tween tween = channel == BrickMotions::Channel::LocalPosition ? engine::DOLocalMove(gameObject(), to, seconds)
+                                                                       : engine::DOScale(gameObject(), to, seconds);
+  tween.OnComplete([this, ending] { EndMotion(ending); });
+}
+
+void Brick::SetFactory(BricksFactoryManager* factory) { factory_ = factory; }
+
+void Brick::EndMotion(BrickMotions::Ending ending) {
+  switch (ending) {
+    case BrickMotions::Ending::SlidAndLanded:
+      if (ObjectPool* pool = ObjectPool::Instance())
+        if (engine::GameObject* effect = pool->GetObject()) effect->transform.SetPosition(transform().position());
+      break;
+    case BrickMotions::Ending::Merged:
+      m_Destory = true;
+      break;
+    case BrickMotions::Ending::Pulsed:
+      transform().localScale = engine::Vec3::one();
+      break;
+    case BrickMotions::Ending::Slid:
+      break;
+  }
+  m_Tween = false;
 }
 
 void Brick::MoveToDeep(float delay) {

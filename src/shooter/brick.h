@@ -20,13 +20,20 @@
 //   ButtonState(state)                     square's raycast target on (whatever state is)
 //   BrickLook::Current()                   skin size and colour table, read once for many bricks;
 //                                          Init and RefreshNumber(maxvalue) take one optionally
-// m_Tween is true while one of its animations runs; the board polls it. The square shows the
+// Init and RefreshNumber(maxvalue) leave the square and label alone when they already show the
+// same number and limit in the same skin (a pass refreshes every brick; few change);
+// RefreshNumber(number, maxvalue) always sets them (after a palette change, say).
+// m_Tween is true while one of its animations runs; the board polls it. A brick made by the
+// factory slides, moves and pulses with the other bricks of its frame on one clock
+// (BrickMotions); MoveToDeep and bricks made otherwise have a tween each. The square shows the
 // skin's picture of its number (else the plain brick in the number's colour) and the label the
 // skin's number colour; labels of four digits and more shrink so that they stay inside.
 #pragma once
 
 #include <memory>
 
+#include "core/skin_type.h"
+#include "shooter/brick_motions.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -35,6 +42,7 @@ class Image;
 class Sprite;
 class Text;
 }  // namespace engine
+class BricksFactoryManager;
 class ConfigeManagerByNewGame;
 
 // What a brick's size and colours depend on. A pass over the board reads it once instead of
@@ -84,6 +92,13 @@ class Brick : public engine::Behaviour<Brick> {
   void ShowCombine();
   void MoveToDeep(float delay);
   void ButtonState(bool state);
+  void EndMotion(BrickMotions::Ending ending);  // a slide, merge move or pulse has ended
+  void SetFactory(BricksFactoryManager* factory);
+
+  // The square of a number: the skin's picture of value (white tint), else plain in the colour
+  // of value. The board's bricks and the next-brick preview show their numbers so.
+  static void ShowPicture(engine::Image& image, const std::shared_ptr<engine::Sprite>& plain, int value,
+                          ConfigeManagerByNewGame& skins);
 
  private:
   static int LabelSize(int baseSize, int digits);  // font size of a number label
@@ -91,7 +106,22 @@ class Brick : public engine::Behaviour<Brick> {
   BrickLook LookNow() const;
   void UpdateSize(const BrickLook& look);
   void RefreshDisplay(int maxvalue, const BrickLook& look);
+  bool Showing(int maxvalue, const BrickLook& look) const;  // shows m_Number so already
 
+  // What the square and label were last set for. Init and RefreshNumber(maxvalue) set them
+  // again only when it changed (RefreshNumber(number, maxvalue) always does).
+  struct Shown {
+    bool valid = false;
+    int number = 0;
+    int maxvalue = 0;
+    const ConfigeManagerByNewGame* skins = nullptr;
+    SkinType skin = SkinType::unkown;
+  };
+  Shown shown_;
+
+  void Animate(BrickMotions::Channel channel, engine::Vec3 to, float seconds, BrickMotions::Ending ending);
+
+  engine::Ref<BricksFactoryManager> factory_;  // the maker whose motions this brick joins (none: a tween each)
   int baseFontSize_ = 0;  // the label's size from the template; long numbers are set smaller
   std::shared_ptr<engine::Sprite> plainSprite_;  // the template's square, tinted when no picture fits
 };

@@ -18,6 +18,7 @@ Brick* BricksFactoryManager::CreateBrick(int array, int index, int value, int ma
     engine::Destroy(obj);
     return nullptr;
   }
+  brick->SetFactory(this);
   obj->transform.localScale = engine::Vec3::one();
   obj->transform.localPosition = Brick::LaunchPosition(array);
   brick->Init(array, index, value, maxvalue);

@@ -4,10 +4,12 @@
 //   CreateBrick(array, index, value, maxvalue)   copy of GameManager's BrickTemplate under
 //                                                the container at the launch point of array
 //                                                (unit scale), Init'ed; nullptr (logged) when
-//                                                there is no template or it has no Brick
+//                                                there is no template or it has no Brick; its
+//                                                slides, merge moves and pulses run on motions()
 #pragma once
 
 #include "core/mono_singleton.h"
+#include "shooter/brick_motions.h"
 
 class Brick;
 
@@ -16,4 +18,8 @@ class BricksFactoryManager : public Toolkit::MonoSingleton<BricksFactoryManager>
   Brick* m_brick = nullptr;  // scene reference; no operation reads it
 
   Brick* CreateBrick(int array, int index, int value, int maxvalue);
+  BrickMotions& motions() { return motions_; }  // the moves of its bricks, one clock per frame
+
+ private:
+  BrickMotions motions_;
 };

@@ -68,6 +68,7 @@
 #include "shooter/game_level_manger.h"
 
 class Brick;
+class GameDataManager;
 class MoneyManager;
 class Next;
 namespace NewLogic::Config {
@@ -196,6 +197,7 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   void Check();
   void recursionBrick(Brick* combineBrick, Brick* selfBrick, Brick* ignoreBrick);
   void gaProcessBigNumCount(int num);
+  void ProcessBigNumCount(int num, GameDataManager& data);  // the same with the player data at hand
   void LevelUpTween();
   void PlayEffect(engine::Vec3 pos, int num);
   void PlayCombineAudio(int times);

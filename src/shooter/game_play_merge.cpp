@@ -17,6 +17,7 @@
 #include "feedback/audio_manager.h"
 #include "feedback/effect_manager.h"
 #include "feedback/money_manager.h"
+#include "feedback/score_hit_manager.h"
 #include "feedback/shake_manager.h"
 #include "feedback/text_tweener.h"
 #include "i18n/localization.h"
@@ -101,6 +102,9 @@ bool GamePlayManager::ApplyDoublings() {
     if (!look) look = BrickLook::Current();
     return *look;
   };
+  // The player data and the score floats are looked up once, at the first brick that grew.
+  GameDataManager* data = nullptr;
+  ScoreHitManager* scores = nullptr;
   for (auto& [column, bricks] : m_BricksDic) {
     bool removed = false;
     for (int i = static_cast<int>(bricks.size()) - 1; i >= 0; --i) {
@@ -118,10 +122,13 @@ bool GamePlayManager::ApplyDoublings() {
       if (grown <= before) continue;
       // The per-number tally: merge missions count the numbers formed.
       if (auto tally = m_BrickNumDic.find(grown); tally != m_BrickNumDic.end()) tally->second += 1;
-      gaProcessBigNumCount(grown);
+      if (!data) data = GameDataManager::Instance();
+      ProcessBigNumCount(grown, *data);
       const int gained = grown > m_MaxValue ? m_MaxValueScore : grown;
       m_Score = SaturatingAdd(m_Score, gained);
-      ShowScoreTweener(gained, brick->transform().localPosition + rootPos);
+      // ShowScoreTweener(gained, pos) with the manager at hand.
+      if (!scores) scores = ScoreHitManager::Instance();
+      scores->ShowScore(gained, brick->transform().localPosition + rootPos);
       m_DownValue = std::max(0.0f, m_DownValue - std::log2(static_cast<float>(grown)) * m_CombineValue);
     }
     if (!removed) continue;
@@ -284,7 +291,9 @@ void GamePlayManager::recursionBrick(Brick* combineBrick, Brick* selfBrick, Bric
   --walkDepth_;
 }
 
-void GamePlayManager::gaProcessBigNumCount(int num) {
+void GamePlayManager::gaProcessBigNumCount(int num) { ProcessBigNumCount(num, *GameDataManager::Instance()); }
+
+void GamePlayManager::ProcessBigNumCount(int num, GameDataManager& data) {
   // The configuration is read once per frame: a pass may ask for every brick that grew.
   if (!redConfig_ || redConfigFrame_ != engine::Time::frameCount()) {
     redConfig_ = TovarGames::Config::ConfigManager<NewLogic::Config::GameConfig>::Instance()->GetConfig();
@@ -295,16 +304,15 @@ void GamePlayManager::gaProcessBigNumCount(int num) {
     GameTime = now;
     if (tovar::RedEnvelopeManager* red = tovar::RedEnvelopeManager::Instance) red->CheckRedPacket(nullptr, nullptr);
   }
-  GameDataManager* data = GameDataManager::Instance();
   switch (num) {
     case kFirstBigNumber:
-      data->m_process2048 = SaturatingAdd(data->m_process2048, 1);
+      data.m_process2048 = SaturatingAdd(data.m_process2048, 1);
       break;
     case kSecondBigNumber:
-      data->m_process4096 = SaturatingAdd(data->m_process4096, 1);
+      data.m_process4096 = SaturatingAdd(data.m_process4096, 1);
       break;
     case kLastBigNumber:
-      data->m_process8192 = SaturatingAdd(data->m_process8192, 1);
+      data.m_process8192 = SaturatingAdd(data.m_process8192, 1);
       break;
     default:
       if (num >= kFirstBigNumber && num <= kLastBigNumber) DebugManager::Instance()->LogError("GamePlayManager.gaProcessBigNumCount error");

@@ -9,6 +9,7 @@
 
 void Next::Awake() {
   if (!m_Image) m_Image = gameObject()->GetComponent<engine::Image>();
+  if (m_Image && !plainSprite_) plainSprite_ = m_Image->sprite();
   if (!m_Text) m_Text = gameObject()->GetComponentInChildren<engine::Text>(true);
   transform().localPosition = {0.0f, kPreviewY, 0.0f};
   if (m_Image) m_Image->raycastTarget = false;
@@ -23,16 +24,10 @@ void Next::Init(int index, int value) {
   m_Index = index;
   m_Value = value;
   ConfigeManagerByNewGame* skins = ConfigeManagerByNewGame::Instance();
-  if (m_Image) {
-    if (std::shared_ptr<engine::Sprite> icon = skins->GetValueIcon(value)) {
-      m_Image->SetSprite(std::move(icon));
-      m_Image->SetColor(engine::Color::white());
-    } else {
-      m_Image->SetColor(skins->GetColor(value));
-    }
-  }
+  if (m_Image) Brick::ShowPicture(*m_Image, plainSprite_, value, *skins);
   if (m_Text) {
-    m_Text->SetText(std::to_string(value));
+    std::string label = std::to_string(value);
+    if (m_Text->text() != label) m_Text->SetText(std::move(label));
     m_Text->SetColor(skins->GetNumberColor(value));
   }
   transform().localPosition = {Brick::kSlotSize * static_cast<float>(index - 2), kPreviewY, 0.0f};

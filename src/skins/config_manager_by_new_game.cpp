@@ -1,6 +1,7 @@
 #include "skins/config_manager_by_new_game.h"
 
 #include <algorithm>
+#include <bit>
 #include <fstream>
 #include <optional>
 
@@ -12,7 +13,6 @@
 #include "engine/json/bounded_json.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
-#include "engine/json/bounded_json.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/sprite.h"
 
@@ -21,9 +21,7 @@ namespace {
 // k for value 2^k, or 0 when value is no power of two from 2 up.
 int PowerOfTwo(int value) {
   if (value < 2 || (value & (value - 1)) != 0) return 0;
-  int k = 0;
-  while ((1 << k) != value) ++k;
-  return k;
+  return std::countr_zero(static_cast<unsigned>(value));
 }
 
 constexpr const char* kPaletteTable = "Json/SkinPalette";
@@ -56,14 +54,15 @@ std::shared_ptr<engine::Sprite> ConfigeManagerByNewGame::GetSpriteByName(const s
   return skin ? skin->GetSpriteByName(name) : nullptr;
 }
 
-std::shared_ptr<engine::Sprite> ConfigeManagerByNewGame::GetValueIcon(int value) {
+const std::shared_ptr<engine::Sprite>& ConfigeManagerByNewGame::GetValueIcon(int value) {
+  static const std::shared_ptr<engine::Sprite> kNone;
   const SkinType type = m_SkinInUse;
   SkinInfo* skin = GetSkinInfo(type);
   if (!skin) {
     DebugManager::Instance()->LogError("ConfigeManager.GetValueIcon error unkown type: " + std::string(SkinTypeName(type)));
-    return nullptr;
+    return kNone;
   }
-  if (std::shared_ptr<engine::Sprite> cached = skin->GetValueIcon(value)) return cached;
+  if (const std::shared_ptr<engine::Sprite>* cached = skin->FindValueIcon(value)) return *cached;
   const std::string name = std::to_string(value);
   std::shared_ptr<engine::Sprite> icon = SkinInfo::LoadIfPresent(SkinInfo::SpritePath(skin->m_Type, name));
   if (!icon) icon = SkinInfo::LoadIfPresent(SkinInfo::SpritePath(skin->m_DefType, name));
@@ -75,10 +74,11 @@ std::shared_ptr<engine::Sprite> ConfigeManagerByNewGame::GetValueIcon(int value)
       engine::Log::Warning("ConfigeManagerByNewGame: no brick picture " + name + " in " +
                            std::string(SkinTypeName(skin->m_Type)) + " or its fallback; the brick shows its colour");
     }
-    return nullptr;
   }
-  skin->AddIcon(value, icon);
-  return icon;
+  // A miss is kept as well: the files are not looked for again.
+  skin->AddIcon(value, std::move(icon));
+  const std::shared_ptr<engine::Sprite>* kept = skin->FindValueIcon(value);
+  return kept ? *kept : kNone;
 }
 
 engine::Color ConfigeManagerByNewGame::GetColor(int value) const {

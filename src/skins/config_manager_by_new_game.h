@@ -11,8 +11,11 @@
 //                                cache and its fallback skin; nullptr when that skin is not
 //                                configured
 //   GetValueIcon(value)          the brick picture of value in the skin in use (cache, the skin,
-//                                the fallback skin); errors logged: "ConfigeManager.GetValueIcon
-//                                error unkown type: <skin>", "... DefType have not icon of num being<v>"
+//                                the fallback skin), nullptr when neither has one; a miss is
+//                                cached too, so files are looked for once per skin and value;
+//                                errors logged: "ConfigeManager.GetValueIcon error unkown type:
+//                                <skin>" (every call), "... DefType have not icon of num being<v>"
+//                                (at the miss)
 //   GetColor(value)              colors[k - 1] for value 2^k, k 1..24; opaque black otherwise
 //   GetNumberColor(value)        NumberColors[k - 1] for k 1..13; black otherwise
 //   GetBg(value)                 Bg[k - 1] for k 1..13; nullptr otherwise
@@ -64,7 +67,7 @@ class ConfigeManagerByNewGame : public Toolkit::MonoSingleton<ConfigeManagerByNe
   SkinInfo* GetSkinInfo(SkinType type);
 
   std::shared_ptr<engine::Sprite> GetSpriteByName(const std::string& name);
-  std::shared_ptr<engine::Sprite> GetValueIcon(int value);
+  const std::shared_ptr<engine::Sprite>& GetValueIcon(int value);
   engine::Color GetColor(int value) const;
   engine::Color GetNumberColor(int value) const;
   std::shared_ptr<engine::Sprite> GetBg(int value) const;

@@ -26,7 +26,7 @@ namespace {
 constexpr engine::Vec3 kButtonsWithWatch{0.0f, 30.0f, 0.0f};     // m_btn while a video can show
 constexpr engine::Vec3 kButtonsWithoutWatch{0.0f, 120.0f, 0.0f};  // m_btn without one
 constexpr float kRedButtonsHomeWait = 0.01f;                      // before the red buttons move home
-constexpr float kRedButtonsHomeScale = 1.0f;                      // their unit scale at home
+constexpr float kRedButtonsHomeScale = 0.85f;                     // their scale at home, where the top bar is narrow
 constexpr float kTitleFadeSeconds = 0.3f;
 constexpr float kSharePulseSeconds = 5.0f, kSharePulseDelay = 1.0f;
 constexpr float kRestartPulseDelay = 10.0f;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kFrameWidth = 6.0f;  // canvas units
 constexpr float kFramePad = 4.0f;
+constexpr float kRowTolerance = 8.0f;  // screen pixels: centres this close in height share a row
 
 // The button's centre in screen pixels.
 bool Centre(engine::Button& button, engine::Vec2& out) {
@@ -26,6 +27,13 @@ bool Centre(engine::Button& button, engine::Vec2& out) {
   return true;
 }
 
+// Reachable (see the header), with the centre it was tested at.
+bool ReachableAt(engine::Button& button, engine::Vec2& centre) {
+  if (!button.IsInteractable() || !Centre(button, centre)) return false;
+  engine::Graphic* hit = engine::UI::Raycast(centre);
+  return hit && hit->gameObject()->GetComponentInParent<engine::Button>() == &button;
+}
+
 }  // namespace
 
 void KeyboardNavigator::OnDestroy() {
@@ -33,11 +41,8 @@ void KeyboardNavigator::OnDestroy() {
 }
 
 bool KeyboardNavigator::Reachable(engine::Button& button) {
-  if (!button.IsInteractable()) return false;
   engine::Vec2 centre;
-  if (!Centre(button, centre)) return false;
-  engine::Graphic* hit = engine::UI::Raycast(centre);
-  return hit && hit->gameObject()->GetComponentInParent<engine::Button>() == &button;
+  return ReachableAt(button, centre);
 }
 
 void KeyboardNavigator::Focus(engine::Button* button) { focused_ = button; }
@@ -50,7 +55,7 @@ void KeyboardNavigator::Next() {
   std::vector<Entry> reachable;
   for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
     engine::Vec2 at;
-    if (Reachable(*button) && Centre(*button, at)) reachable.push_back({button, at});
+    if (ReachableAt(*button, at)) reachable.push_back({button, at});
   }
   if (reachable.empty()) {
     focused_ = nullptr;
@@ -58,7 +63,7 @@ void KeyboardNavigator::Next() {
   }
   // Reading order: rows from the top (screen y grows upwards), then left to right.
   std::stable_sort(reachable.begin(), reachable.end(), [](const Entry& a, const Entry& b) {
-    if (std::abs(a.at.y - b.at.y) > 8.0f) return a.at.y > b.at.y;
+    if (std::abs(a.at.y - b.at.y) > kRowTolerance) return a.at.y > b.at.y;
     return a.at.x < b.at.x;
   });
   std::size_t next = 0;

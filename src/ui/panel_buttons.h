@@ -41,8 +41,7 @@ class SettingBtns : public engine::Behaviour<SettingBtns> {
   bool OpenSetting() const { return m_OpenSetting; }
   void Setting();
   void Refresh(bool init);
-
- private:
+  // The button that folds out: sound on or off as the player chose.
   engine::GameObject* SoundButton() const;
 };
 

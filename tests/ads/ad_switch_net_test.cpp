@@ -59,7 +59,7 @@ TEST_F(AdSwitchTest, TheAdminEndpointKeepsTheSwitchAndRefusesBadChanges) {
     EXPECT_EQ(r.status, 400) << bad;
   }
   EXPECT_EQ(json::parse(Admin(server_, "GET").body)["latencyMs"], 250);
-  EXPECT_TRUE(server_.WaitForLine("[admin] POST /admin/ads", std::chrono::seconds(5)));
+  EXPECT_TRUE(server_.WaitForLine("[admin] POST /admin/ads"));
 }
 
 TEST_F(AdSwitchTest, NeverFillMeansNotReadyFailWithACodeReportsItAndAlwaysFillBringsAdsBack) {

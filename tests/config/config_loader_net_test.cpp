@@ -173,7 +173,7 @@ TEST_F(ConfigLoaderTest, AServerThatAnswersAtOnceGivesBothStagesAndThenPublishes
   EXPECT_EQ(engine::PlayerPrefs::GetString("userLabel"), config->userLabel);
 
   // One request, carrying the version and the time of the attempt.
-  ASSERT_TRUE(server_->WaitForLine("-> 200", std::chrono::seconds(5)));
+  ASSERT_TRUE(server_->WaitForLine("-> 200"));
   const std::vector<std::string> requests = ConfigRequests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_NE(requests[0].find("version=" + engine::AppInfo::version() + " "), std::string::npos) << requests[0];
@@ -332,7 +332,7 @@ TEST_F(ConfigLoaderTest, AnUnparsablePackagedFileKeepsTryingTheServer) {
   EXPECT_EQ(Count("first"), 0);
   EXPECT_EQ(Loader::Instance()->config, nullptr);
   // The failure event can come before the server's line for that request has been read.
-  EXPECT_TRUE(server_->WaitForLines(kConfigRequestLine, 2, std::chrono::seconds(5)));
+  EXPECT_TRUE(server_->WaitForLines(kConfigRequestLine, 2));
 }
 
 TEST_F(ConfigLoaderTest, WithoutARemoteSubscriberThePackagedEntryIsPublishedAtOnce) {
@@ -345,7 +345,7 @@ TEST_F(ConfigLoaderTest, WithoutARemoteSubscriberThePackagedEntryIsPublishedAtOn
   EXPECT_EQ(events_[0].config->continueCount, ExpectedContinueCount(*events_[0].config, 3, 4));
   RunSeconds(3.0);
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"first"}));
-  ASSERT_TRUE(server_->WaitForLine(kConfigRequestLine, std::chrono::seconds(5)));
+  ASSERT_TRUE(server_->WaitForLine(kConfigRequestLine));
   EXPECT_EQ(ConfigRequests().size(), 1u);
 }
 

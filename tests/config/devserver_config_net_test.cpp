@@ -41,7 +41,7 @@ TEST(DevServerConfig, ServesThePackagedGroupByDefaultAndLogsVersionAndTime) {
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(response.body, ReadFile(PackagedAssets() / "Configs" / "GameConfig" / "GameConfig.json"));
   EXPECT_NE(response.Header("content-type").find("application/json"), std::string::npos);
-  EXPECT_TRUE(server.WaitForLine("[config] GET /config version=1.2.3 time=1734000000123 -> 200", std::chrono::seconds(5)));
+  EXPECT_TRUE(server.WaitForLine("[config] GET /config version=1.2.3 time=1734000000123 -> 200"));
 
   const json log = json::parse(Get(server.Url("/admin/log")).body);
   ASSERT_FALSE(log.empty());
@@ -63,7 +63,7 @@ TEST(DevServerConfig, ReadsTheFileAtEveryRequest) {
   const engine::HttpResponse missing = Get(server.Url("/config"));
   ASSERT_TRUE(missing.ok);
   EXPECT_EQ(missing.status, 500);
-  EXPECT_TRUE(server.WaitForLine("cannot read", std::chrono::seconds(5)));
+  EXPECT_TRUE(server.WaitForLine("cannot read"));
 }
 
 TEST(DevServerConfig, FailsOrAnswersSlowlyAsSwitched) {

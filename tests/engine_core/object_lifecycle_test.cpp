@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,46 @@ TEST_F(ObjectTest, ActiveInHierarchyFollowsParentsAndReparenting) {
   a->SetParent(b);
   b->SetParent(a);
   EXPECT_EQ(b->parent(), nullptr);
+}
+
+// A probe that acts in its OnEnable.
+class EnableProbe : public Probe {
+ public:
+  using Probe::Probe;
+  std::function<void()> onEnable;
+  void OnEnable() override {
+    Probe::OnEnable();
+    if (onEnable) onEnable();
+  }
+};
+
+TEST_F(ObjectTest, AnOnEnableThatSwitchesOffOrMovesAnAncestorStopsTheActivation) {
+  GameObject* root = engine::CreateObject("Root");
+  GameObject* first = engine::CreateObject("First", root);
+  GameObject* second = engine::CreateObject("Second", root);
+  GameObject* shelf = engine::CreateObject("Shelf");
+  auto* switcher = first->AddComponent<EnableProbe>("first");
+  first->AddComponent<Probe>("first2");
+  second->AddComponent<Probe>("second");
+  shelf->SetActive(false);
+  root->SetActive(false);
+  Take();
+  // Switching the root off from the first OnEnable: nothing after it is enabled.
+  switcher->onEnable = [root] { root->SetActive(false); };
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (Trace{"first.OnEnable", "first.OnDisable"}));
+  // Moving the root under an inactive object does the same.
+  switcher->onEnable = [root, shelf] { root->SetParent(shelf); };
+  root->SetActive(true);
+  EXPECT_FALSE(second->activeInHierarchy());
+  EXPECT_EQ(Take(), (Trace{"first.OnEnable", "first.OnDisable"}));
+  // A callback that changes nothing above lets the walk go on.
+  switcher->onEnable = [shelf] { shelf->SetActive(false); };
+  root->SetActive(false);
+  root->SetParent(nullptr);
+  Take();
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (Trace{"first.OnEnable", "first2.OnEnable", "second.OnEnable"}));
 }
 
 TEST_F(ObjectTest, TransformDerivesWorldPositions) {

@@ -15,6 +15,8 @@ namespace {
 
 using engine::render_detail::BlitArgb;
 using engine::render_detail::BlitMode;
+using engine::render_detail::RowSpan;
+using engine::render_detail::RowSpansOf;
 using engine::render_detail::SurfacePtr;
 
 SurfacePtr Filled(int w, int h, std::uint32_t argb) {
@@ -106,6 +108,50 @@ TEST(BlitArgb, DrawsOnlyInsideTheClipAndBothSurfaces) {
   SurfacePtr rgba(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
   EXPECT_FALSE(BlitArgb(rgba.get(), {0, 0, 4, 4}, dst.get(), {0, 0, 4, 4}, {0, 0, 4, 4}, {255, 255, 255, 255},
                         BlitMode::Blend));
+}
+
+// A ring-like picture (clear inside, clear margins, a stray pixel): its spans hold every pixel
+// that is not clear, and a blit that keeps to them leaves the frame as the full blit does,
+// under a clip that cuts the picture and with the source offset.
+TEST(BlitArgb, RowSpansKeepEveryPixelTheFullBlitDraws) {
+  constexpr int kSide = 37;
+  std::mt19937 rng(5);
+  SurfacePtr src = Filled(kSide, kSide, 0);
+  auto* sp = static_cast<std::uint32_t*>(src->pixels);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const int dx = 2 * x - kSide + 1;
+      const int dy = 2 * y - kSide + 1;
+      const int r2 = dx * dx + dy * dy;
+      if (r2 < 30 * 30 && r2 > 18 * 18) sp[y * (src->pitch / 4) + x] = static_cast<std::uint32_t>(rng()) | 0x01000000u;
+    }
+  }
+  sp[(kSide / 2) * (src->pitch / 4) + kSide / 2] = 0x80ffffffu;  // a pixel in the middle of the hole
+  std::vector<RowSpan> spans;
+  RowSpansOf(src.get(), kSide, kSide, spans);
+  ASSERT_EQ(spans.size(), static_cast<std::size_t>(kSide));
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const RowSpan& s = spans[static_cast<std::size_t>(y)];
+      if (At(src.get(), x, y) >> 24) {
+        EXPECT_TRUE((x >= s.x0 && x < s.x1) || (x >= s.x2 && x < s.x3)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(spans[0].x1, 0);  // a clear row: no span
+  for (BlitMode mode : {BlitMode::Blend, BlitMode::Add}) {
+    for (const SDL_Color mod : {SDL_Color{255, 255, 255, 255}, SDL_Color{200, 90, 255, 140}}) {
+      SurfacePtr full = Filled(40, 40, 0xff336699u);
+      SurfacePtr kept = Filled(40, 40, 0xff336699u);
+      const SDL_Rect from{3, 2, kSide - 3, kSide - 2};
+      const SDL_Rect to{5, -1, kSide - 3, kSide - 2};
+      const SDL_Rect clip{0, 0, 31, 40};
+      ASSERT_TRUE(BlitArgb(src.get(), from, full.get(), to, clip, mod, mode));
+      ASSERT_TRUE(BlitArgb(src.get(), from, kept.get(), to, clip, mod, mode, spans.data()));
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(At(kept.get(), x, y), At(full.get(), x, y)) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

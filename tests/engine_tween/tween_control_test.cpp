@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -270,6 +272,60 @@ TEST(TweenPool, EndedCoresAreReusedAndAHandleMayOutliveTheManager) {
   // The manager is gone: the tween was killed with it, its handle still answers.
   EXPECT_FALSE(kept.IsActive());
   kept.Kill();
+}
+
+}  // namespace
+
+namespace {
+
+// Records what a driven tween hands it; Alive() answers through a flag the test holds.
+struct RecordingDriver {
+  std::vector<double>* seen;
+  const bool* alive;
+  bool Alive() const { return *alive; }
+  void operator()(double at) { seen->push_back(at); }
+};
+
+TEST(TweenDrive, HandsEveryPositionOnceEachAndTheEndBeforeOnComplete) {
+  TweenWorld world;
+  engine::GameObject* obj = engine::CreateObject("driven");
+  std::vector<double> seen;
+  bool alive = true;
+  EventLog log;
+  engine::DOVirtual::Drive(obj, 0.6f, RecordingDriver{&seen, &alive}).OnComplete([&] {
+    log.events.push_back("complete after " + std::to_string(seen.size()));
+  });
+  world.Frames(4);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_DOUBLE_EQ(seen[0], 0.25);
+  EXPECT_DOUBLE_EQ(seen[1], 0.5);
+  EXPECT_DOUBLE_EQ(seen[2], static_cast<double>(0.6f));  // the end exactly, once
+  EXPECT_EQ(log.events, (std::vector<std::string>{"complete after 3"}));
+
+  // A driver that says it is gone ends its tween silently, as a destroyed target does.
+  seen.clear();
+  engine::DOVirtual::Drive(obj, 1.0f, RecordingDriver{&seen, &alive}).OnComplete(log.Add("second"));
+  world.Frames(1);
+  alive = false;
+  world.Frames(5);
+  EXPECT_EQ(seen.size(), 1u);
+  alive = true;
+  engine::DOVirtual::Drive(obj, 1.0f, RecordingDriver{&seen, &alive}).OnComplete(log.Add("third"));
+  engine::Destroy(obj);
+  world.Frames(5);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(log.events.size(), 1u);
+  EXPECT_FALSE(engine::DOVirtual::Drive(nullptr, 1.0f, RecordingDriver{&seen, &alive}));
+}
+
+TEST(TweenPool, BlocksReleasedOnAnotherThreadReachTheSharedListsWhenItEnds) {
+  TweenWorld world;
+  engine::GameObject* obj = engine::CreateObject("pooled");
+  engine::Tween tween = engine::DOLocalMoveX(obj, 10.0f, 0.25f);
+  world.Frames(2);  // ended and dropped by the manager: the handle holds the last reference
+  const std::size_t before = engine::detail::CorePoolFreeBlocks();
+  std::thread([handle = std::move(tween)]() mutable { handle = engine::Tween(); }).join();
+  EXPECT_EQ(engine::detail::CorePoolFreeBlocks(), before + 1);
 }
 
 }  // namespace

@@ -259,15 +259,22 @@ TEST_F(FeedbackTest, MergeBurstTakesTheSkinsColourAndLivesTwoSeconds) {
     int num;
     const char* hex;
   };
-  for (const Case& c : {Case{SkinType::DAY, 8, "#2b9fad"}, Case{SkinType::Wooden, 2048, "#FF3CA1FF"},
-                        Case{SkinType::NEON, 8192, "#00fffc"}, Case{SkinType::unkown, 4, "#ffffff"}}) {
+  auto startColour = [](const engine::GameObject& burst) {
+    return burst.GetChild(0)->GetComponent<engine::ParticleSystem>()->main.startColor;
+  };
+  const engine::Color loaded = startColour(*effects->m_Effect);
+  int made = 0;
+  for (const Case& c : {Case{SkinType::unkown, 4, "#ffffff"}, Case{SkinType::Wooden, 2048, "#FF3CA1FF"},
+                        Case{SkinType::DAY, 8, "#2b9fad"}, Case{SkinType::NEON, 8192, "#00fffc"}}) {
     GameDataManager::Instance()->m_UseSkinType = c.skin;
     effects->PlayEffect({5, 6, 0}, c.num);
     engine::Color expected;
     ASSERT_TRUE(engine::Color::FromHex(c.hex, expected));
-    EXPECT_EQ(effects->m_Effect->GetChild(0)->GetComponent<engine::ParticleSystem>()->main.startColor, expected) << c.hex;
+    ASSERT_EQ(root->childCount(), ++made);
+    EXPECT_EQ(startColour(*root->GetChild(made - 1)), expected) << c.hex;
   }
-  ASSERT_EQ(root->childCount(), 4);
+  // The template stays as loaded.
+  EXPECT_EQ(startColour(*effects->m_Effect), loaded);
   EXPECT_EQ(root->GetChild(0)->transform.localPosition, (engine::Vec3{5, 6, 0}));
   // Each copy bursts its sparks in the colour it was made with.
   game_.Frames(1);

@@ -83,7 +83,7 @@ TEST(Launch, FetchesTheConfigurationFromTheServer) {
   // The first attempt reached the server: no packaged fallback and no second stage.
   EXPECT_EQ(Find(lines, "use local gameconfig!"), -1);
   EXPECT_EQ(Find(lines, "Start Load Remote Config!"), -1);
-  EXPECT_TRUE(server.WaitForLine("GET /config", std::chrono::seconds(2)));
+  EXPECT_TRUE(server.WaitForLine("GET /config"));
 }
 
 TEST(Launch, FallsBackToThePackagedConfigurationWhenNoServerAnswers) {

@@ -138,8 +138,11 @@ TEST_F(ShooterFlow, FromTheFirstLaunchThroughAGameTheStoreAndALevel) {
   EXPECT_EQ(card->m_Kind, LevelPanel::Kind::Mission);
   EXPECT_EQ(Data()->GameMode(), 2);
   EXPECT_NE(card->m_Mission->text().find("32"), std::string::npos);
-  Tap(card->gameObject()->Find("Card/Primary"));
+  // Enter presses the card's first button, and only that: the game waits for its first shot.
+  Key("return");
   ASSERT_TRUE(RunUntil([] { return Board()->State() == State::StartWait; }));
+  game().Seconds(0.5f);
+  EXPECT_EQ(Board()->State(), State::StartWait);
   EXPECT_TRUE(Board()->m_Scene.m_LevelBar->activeSelf());
   // Two 16s into column 0 make a 32: the mission is met, the reward paid, the next level open.
   GameLevelManger::Instance()->m_CurValuePercent = {{16, 1}};

@@ -17,6 +17,7 @@
 #include "scenes/shooter_scene.h"
 #include "shooter_scene_env.h"
 #include "ui/game_panels.h"
+#include "ui/level_panel.h"
 #include "ui/store_panel.h"
 
 namespace shooter_test {
@@ -101,6 +102,14 @@ TEST_F(ShooterLayout, TheEnvelopeWidgetLeavesTheHomeScreenAndThePlayControlsClea
   ASSERT_GT(homeControls.size(), 8u);
   ExpectClearOf(button, homeControls);
   EXPECT_TRUE(ScreenBox(button).Inside(ScreenBox(home->Find("Top/Bar"))));
+  // The gear's sound button folds out beside it, clear of it too.
+  Tap(home->Find("Top/Settings/Gear"));
+  game().Seconds(0.6f);
+  const engine::GameObject* sound = Ui()->m_Home->m_SettingBtns->SoundButton();
+  ASSERT_TRUE(sound && sound->activeInHierarchy());
+  ExpectClearOf(button, Drawn(sound));
+  Tap(home->Find("Top/Settings/Gear"));
+  game().Seconds(0.6f);
 
   // In play it keeps off the board, the HUD, the next brick and the mission bar of level mode.
   EnterPlay();
@@ -123,6 +132,17 @@ TEST_F(ShooterLayout, TheEnvelopeWidgetLeavesTheHomeScreenAndThePlayControlsClea
   Tap(button);
   EXPECT_TRUE(Red()->MaskActiveself());
   EXPECT_EQ(bricks(), before);
+}
+
+TEST_F(ShooterLayout, BehindALevelsCardTheEnvelopeWidgetHasLeftTheHudClear) {
+  StartShooter();
+  Tap(Ui()->m_Home->gameObject()->Find("Buttons/Group/PlayLevels"));
+  ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Level); }));
+  game().Seconds(0.5f);
+  const engine::GameObject* button = EnvelopeButton();
+  ASSERT_NE(button, nullptr);
+  const engine::GameObject* board = Board()->m_Scene.m_Content;
+  ExpectClearOf(button, {board->Find("Hud/Plate"), board->Find("Well")});
 }
 
 TEST_F(ShooterLayout, TheGameOverCardsControlsDoNotOverlap) {

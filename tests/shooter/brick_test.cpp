@@ -2,6 +2,7 @@
 
 #include "brick_test_env.h"
 #include "engine/render/renderer.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -186,6 +187,52 @@ TEST_F(BrickTest, MergeMoveGoesOneSlotTowardsThePartnerThenMarksForRemoval) {
   }
 }
 
+// The factory's bricks of one frame move on one clock, exactly as a tween each would: a brick
+// made otherwise (its own tweens) goes through the same values frame by frame.
+TEST_F(BrickTest, BricksOfOneFrameShareAClockAndMoveAsTheirOwnTweensWould) {
+  auto tmpl = BuildBrickTemplate();
+  Brick* alone = engine::Instantiate(*tmpl, container_)->GetComponent<Brick>();
+  alone->Init(3, 3, 8, 8192);
+  alone->transform().localPosition = Brick::SlotPosition(3, 3);
+  Brick* moved = PlacedBrick(1, 3, 8);
+  Brick* pulsed = PlacedBrick(2, 3, 8);
+  Brick* gone = PlacedBrick(4, 3, 8);
+  const int before = engine::DOTween::TotalActiveTweens();
+  alone->MoveToCombine(3);
+  const Vec3 offset = alone->transform().localPosition - moved->transform().localPosition;
+  moved->MoveToCombine(3);
+  pulsed->ShowCombine();
+  gone->MoveToCombine(3);
+  EXPECT_EQ(engine::DOTween::TotalActiveTweens(), before + 2);  // the lone brick's tween and one clock
+  for (int frame = 0; frame < 16; ++frame) {
+    SCOPED_TRACE(frame);
+    Frames(1);
+    EXPECT_EQ(moved->transform().localPosition + offset, alone->transform().localPosition);
+    EXPECT_EQ(moved->m_Tween, alone->m_Tween);
+    EXPECT_EQ(moved->m_Destory, alone->m_Destory);
+    if (frame == 4) engine::Destroy(gone->gameObject());
+  }
+  EXPECT_TRUE(moved->m_Destory);
+  EXPECT_FALSE(pulsed->m_Tween);
+  EXPECT_EQ(pulsed->transform().localScale, Vec3::one());
+  // A motion started after the clock began has a clock of its own and its full time.
+  pulsed->ShowCombine();
+  Frames(1);
+  moved->MoveDir({0, -1, 0}, 0.5f, false);
+  Seconds(0.5f - kFrame);
+  EXPECT_FALSE(pulsed->m_Tween);
+  EXPECT_TRUE(moved->m_Tween);
+  Frames(2);
+  EXPECT_FALSE(moved->m_Tween);
+  // A killed clock takes no more motions: one started after the kill runs on a new one.
+  pulsed->ShowCombine();
+  engine::DOTween::KillAll();
+  pulsed->ShowCombine();
+  Seconds(0.5f + kFrame);
+  EXPECT_FALSE(pulsed->m_Tween);
+  EXPECT_EQ(pulsed->transform().localScale, Vec3::one());
+}
+
 TEST_F(BrickTest, MergeMoveWithAnUnknownDirectionLogsAndChangesNothing) {
   for (int dir : {0, 5, -1}) {
     SCOPED_TRACE(dir);
@@ -283,6 +330,40 @@ TEST_F(BrickTest, PreviewStartsUnderTheMiddleAndFollowsItsColumn) {
   EXPECT_EQ(next->m_Text->color(), engine::Color::white());
   next->Init(0, 2);
   EXPECT_EQ(object->transform.localPosition, (Vec3{-210, -470, 0}));
+}
+
+// A skin without the number's picture shows the plain square in the number's colour, on the
+// preview as on a brick, instead of the last skin's picture.
+TEST_F(BrickTest, PreviewAndBrickFallBackToThePlainSquareInASkinWithoutThePicture) {
+  ConfigeManagerByNewGame* skins = ConfigeManagerByNewGame::Instance();
+  skins->m_ConfigList = ConfigeManagerByNewGame::DefaultConfigList();
+  skins->m_ConfigList.emplace_back(SkinType::unkown, SkinType::unkown, 0, "#FFFFFF");  // no pictures at all
+  skins->m_ConfigDic.clear();
+  skins->Init();
+  engine::GameObject* object = engine::CreateObject("Next", container_);
+  auto* image = object->AddComponent<engine::Image>();
+  const std::shared_ptr<engine::Sprite> plain = SkinInfo::LoadIfPresent(SkinInfo::SpritePath(SkinType::DAY, "brick"));
+  image->SetSprite(plain);
+  engine::CreateObject("Text", object)->AddComponent<engine::Text>();
+  Next* next = object->AddComponent<Next>();
+  Brick* brick = factory_->CreateBrick(1, 0, 64, 8192);
+
+  skins->m_SkinInUse = SkinType::NIGHT;
+  next->Init(2, 64);
+  brick->RefreshNumber(64, 8192);
+  ASSERT_NE(image->sprite(), nullptr);
+  EXPECT_EQ(image->sprite()->path(), "UI/NIGHT/64");
+  EXPECT_EQ(image->color(), engine::Color::white());
+  EXPECT_EQ(brick->m_Image->sprite(), image->sprite());
+
+  skins->m_SkinInUse = SkinType::unkown;
+  next->UseSkin(SkinType::unkown);
+  brick->RefreshNumber(64, 8192);
+  EXPECT_EQ(image->sprite(), plain);
+  EXPECT_EQ(image->color(), skins->GetColor(64));
+  EXPECT_EQ(brick->m_Image->sprite(), plain);
+  EXPECT_EQ(brick->m_Image->color(), skins->GetColor(64));
+  skins->m_SkinInUse = SkinType::NIGHT;
 }
 
 TEST(BrickColours, OneColourPerPowerOfTwoUpTo2To24) {

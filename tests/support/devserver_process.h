@@ -10,8 +10,8 @@
 //   server.dataDir()                     the ledger's folder
 //   server.SetMode("500" | "close" | "none", slowMs)   POST /admin/mode (plain HTTP servers)
 //   server.Lines()                       its standard output so far, one entry per line
-//   server.WaitForLine(text, timeout)    true once a line containing text has been printed
-//   server.WaitForLines(text, n, timeout)   true once n such lines have been printed
+//   server.WaitForLine(text[, timeout])    true once a line containing text has been printed
+//   server.WaitForLines(text, n[, timeout])   true once n such lines have been printed
 //   server.Stop()                        SIGTERM, then SIGKILL after 5 s; also on destruction
 // Lines() lags behind the server: it logs a request before answering it, but the line reaches
 // this process through a pipe and a reader thread, so a client may see the answer first. To
@@ -52,8 +52,13 @@ class DevServer {
 
   bool SetMode(const std::string& fail, int slowMs = 0);
   std::vector<std::string> Lines() const;
-  bool WaitForLine(const std::string& text, std::chrono::milliseconds timeout) { return WaitForLines(text, 1, timeout); }
-  bool WaitForLines(const std::string& text, std::size_t count, std::chrono::milliseconds timeout);
+  // How long a line may take: the wait ends as soon as it is printed, so a loaded machine
+  // gets room without slowing a quick one.
+  static constexpr std::chrono::milliseconds kLineWait{10'000};
+  bool WaitForLine(const std::string& text, std::chrono::milliseconds timeout = kLineWait) {
+    return WaitForLines(text, 1, timeout);
+  }
+  bool WaitForLines(const std::string& text, std::size_t count, std::chrono::milliseconds timeout = kLineWait);
   void Stop();
 
  private:
