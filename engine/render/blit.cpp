@@ -1,6 +1,7 @@
 #include "engine/render/blit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -259,6 +260,117 @@ void BlendRows(const std::uint8_t* s, int sPitch, std::uint8_t* d, int dPitch, i
   }
 }
 
+// ---- turned quads, as SDL's software triangles draw them
+
+// Corners in SDL's fixed point (one fraction bit: pixel centres at odd values), or texels.
+struct Point64 {
+  std::int64_t x = 0, y = 0;
+};
+
+// Twice the signed area of (a, b, c): the edge function of a-b at c.
+std::int64_t Cross(const Point64& a, const Point64& b, std::int64_t cx, std::int64_t cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// The top-left rule: pixel centres on such an edge are inside.
+bool IsTopLeft(const Point64& a, const Point64& b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+  const std::int64_t q = a / b;
+  return a % b != 0 && a < 0 ? q - 1 : q;
+}
+
+// Narrows [lo, hi] to the x where row + x·step >= need.
+void KeepInside(std::int64_t row, std::int64_t step, std::int64_t need, std::int64_t& lo, std::int64_t& hi) {
+  if (step > 0) lo = std::max(lo, -FloorDiv(row - need, step));
+  else if (step < 0) hi = std::min(hi, FloorDiv(row - need, -step));
+  else if (row < need) hi = lo - 1;
+}
+
+// A texel coordinate along a row: numerator / area, stepped exactly (quotient and remainder).
+struct TexelStep {
+  std::int64_t q = 0, r = 0, dq = 0, dr = 0, area = 1;
+  void Start(std::int64_t numerator, std::int64_t step, std::int64_t a) {
+    area = a;
+    q = numerator / a;  // numerator >= 0 inside the triangle
+    r = numerator % a;
+    dq = FloorDiv(step, a);
+    dr = step - dq * a;
+  }
+  void Next() {
+    q += dq;
+    r += dr;
+    if (r >= area) r -= area, ++q;
+  }
+};
+
+// Texels gathered for one run of a row, then blended as a copy's row.
+constexpr int kTriangleRun = 128;
+
+// One triangle (d in fixed point, s in texels, both as SDL has them), inside bounds (dst pixels).
+template <BlitMode kMode>
+void BlitTriangle(const SDL_Surface* src, Point64 s0, Point64 s1, Point64 s2, const Point64& d0, const Point64& d1,
+                  const Point64& d2, SDL_Surface* dst, const SDL_Rect& bounds, SDL_Color mod, bool avx2) {
+  std::int64_t area = Cross(d0, d1, d2.x, d2.y);
+  if (area == 0) return;
+  const bool clockwise = area > 0;
+  area = clockwise ? area : -area;
+  const std::int64_t minX = std::min({d0.x, d1.x, d2.x});
+  const std::int64_t minY = std::min({d0.y, d1.y, d2.y});
+  const SDL_Rect box{static_cast<int>(minX >> 1), static_cast<int>(minY >> 1),
+                     static_cast<int>((std::max({d0.x, d1.x, d2.x}) - minX) >> 1),
+                     static_cast<int>((std::max({d0.y, d1.y, d2.y}) - minY) >> 1)};
+  SDL_Rect rect;
+  if (!SDL_IntersectRect(&box, &bounds, &rect)) return;
+  // Texels on the far edge of the texture's part step back inside it.
+  const std::int64_t maxU = std::max({s0.x, s1.x, s2.x});
+  const std::int64_t maxV = std::max({s0.y, s1.y, s2.y});
+  if (maxU > std::min({s0.x, s1.x, s2.x}))
+    for (Point64* p : {&s0, &s1, &s2}) p->x -= p->x == maxU ? 1 : 0;
+  if (maxV > std::min({s0.y, s1.y, s2.y}))
+    for (Point64* p : {&s0, &s1, &s2}) p->y -= p->y == maxV ? 1 : 0;
+  const int sign = clockwise ? 1 : -1;
+  // The edge functions opposite each corner, at the first pixel centre, and their steps.
+  const std::int64_t px = std::int64_t{rect.x} * 2 + 1;
+  const std::int64_t py = std::int64_t{rect.y} * 2 + 1;
+  std::int64_t row[3] = {sign * Cross(d1, d2, px, py), sign * Cross(d2, d0, px, py), sign * Cross(d0, d1, px, py)};
+  const std::int64_t stepX[3] = {sign * (d1.y - d2.y) * 2, sign * (d2.y - d0.y) * 2, sign * (d0.y - d1.y) * 2};
+  const std::int64_t stepY[3] = {sign * (d2.x - d1.x) * 2, sign * (d0.x - d2.x) * 2, sign * (d1.x - d0.x) * 2};
+  const std::int64_t need[3] = {IsTopLeft(d1, d2, clockwise) ? 0 : 1, IsTopLeft(d2, d0, clockwise) ? 0 : 1,
+                                IsTopLeft(d0, d1, clockwise) ? 0 : 1};
+  // texel = (w0·(s0 − s2) + w1·(s1 − s2) + s2·area) / area
+  const std::int64_t au = s0.x - s2.x, bu = s1.x - s2.x, av = s0.y - s2.y, bv = s1.y - s2.y;
+  const auto* texels = static_cast<const std::uint8_t*>(src->pixels);
+  auto* out = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(rect.y) * dst->pitch;
+  std::uint32_t run[kTriangleRun];
+  for (int y = 0; y < rect.h; ++y, out += dst->pitch) {
+    std::int64_t lo = 0;
+    std::int64_t hi = rect.w - 1;
+    for (int k = 0; k < 3; ++k) KeepInside(row[k], stepX[k], need[k], lo, hi);
+    if (lo <= hi) {
+      const std::int64_t w0 = row[0] + lo * stepX[0];
+      const std::int64_t w1 = row[1] + lo * stepX[1];
+      TexelStep u;
+      TexelStep v;
+      u.Start(w0 * au + w1 * bu + s2.x * area, stepX[0] * au + stepX[1] * bu, area);
+      v.Start(w0 * av + w1 * bv + s2.y * area, stepX[0] * av + stepX[1] * bv, area);
+      auto* d = reinterpret_cast<std::uint32_t*>(out) + rect.x + lo;
+      for (auto left = static_cast<int>(hi - lo + 1); left > 0;) {
+        const int n = std::min(left, kTriangleRun);
+        for (int i = 0; i < n; ++i, u.Next(), v.Next())
+          run[i] = reinterpret_cast<const std::uint32_t*>(texels + v.q * src->pitch)[u.q];
+        BlendSpan<kMode>(run, d, n, mod, avx2);
+        d += n;
+        left -= n;
+      }
+    }
+    for (int k = 0; k < 3; ++k) row[k] += stepY[k];
+  }
+}
+
 #ifdef KESTREL_BLIT_AVX2
 __attribute__((target("avx2"))) int FillRowAvx2(std::uint32_t* d, int n, std::uint32_t pixel) {
   const __m256i v = _mm256_set1_epi32(static_cast<int>(pixel));
@@ -363,6 +475,52 @@ bool BlitArgb(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, co
       BlendRows<BlitMode::Blend>(s, src->pitch, d, dst->pitch, w, h, mod, spans, x0 + dx, y0 + dy);
       break;
     case BlitMode::Add: BlendRows<BlitMode::Add>(s, src->pitch, d, dst->pitch, w, h, mod, spans, x0 + dx, y0 + dy); break;
+  }
+  return true;
+}
+
+bool BlitQuadArgb(const SDL_Surface* src, int texW, int texH, const SDL_Vertex (&v)[4], SDL_Surface* dst,
+                  SDL_Point origin, const SDL_Rect& clip, BlitMode mode) {
+  if (!src || !dst || mode == BlitMode::Copy || texW <= 0 || texH <= 0 || src->w < texW || src->h < texH ||
+      src->format->format != SDL_PIXELFORMAT_ARGB8888 || dst->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  // Bounds of the corners SDL can take (pixels as int).
+  constexpr float kMaxCoordinate = 1 << 20;
+  bool upright = true;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Vertex& a = v[i];
+    const SDL_Vertex& b = v[(i + 1) % 4];
+    const SDL_Color ca = a.color;
+    const SDL_Color cb = b.color;
+    if (ca.r != cb.r || ca.g != cb.g || ca.b != cb.b || ca.a != cb.a) return false;
+    if (!(a.tex_coord.x >= 0.0f && a.tex_coord.x <= 1.0f && a.tex_coord.y >= 0.0f && a.tex_coord.y <= 1.0f))
+      return false;
+    if (!(std::fabs(a.position.x) < kMaxCoordinate && std::fabs(a.position.y) < kMaxCoordinate)) return false;
+    upright = upright && (a.position.x == b.position.x || a.position.y == b.position.y);
+  }
+  if (upright) return false;
+  Point64 d[4];
+  Point64 s[4];
+  for (int i = 0; i < 4; ++i) {
+    d[i] = {(std::int64_t{static_cast<int>(v[i].position.x)} + origin.x) * 2,
+            (std::int64_t{static_cast<int>(v[i].position.y)} + origin.y) * 2};
+    s[i] = {static_cast<int>(v[i].tex_coord.x * static_cast<float>(texW)),
+            static_cast<int>(v[i].tex_coord.y * static_cast<float>(texH))};
+  }
+  const SDL_Rect whole{0, 0, dst->w, dst->h};
+  SDL_Rect bounds;
+  if (!SDL_IntersectRect(&clip, &whole, &bounds)) return true;
+#ifdef KESTREL_BLIT_AVX2
+  const bool avx2 = HasAvx2();
+#else
+  const bool avx2 = false;
+#endif
+  const SDL_Color mod = v[0].color;
+  for (int t = 1; t <= 2; ++t) {
+    if (mode == BlitMode::Add)
+      BlitTriangle<BlitMode::Add>(src, s[0], s[t], s[t + 1], d[0], d[t], d[t + 1], dst, bounds, mod, avx2);
+    else
+      BlitTriangle<BlitMode::Blend>(src, s[0], s[t], s[t + 1], d[0], d[t], d[t + 1], dst, bounds, mod, avx2);
   }
   return true;
 }

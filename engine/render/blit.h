@@ -18,6 +18,18 @@
 //   RowSpansOf(surface, w, h, out)   those spans of the top-left w x h of an ARGB8888 surface
 //       (w at most 65535), one per row
 //
+//   BlitQuadArgb(src, texW, texH, v, dst, origin, clip, mode)
+//       a textured quad of one colour (v[0..3], a fan from v[0]; screen pixels, the screen's
+//       top-left at origin in dst) drawn as SDL's software renderer draws it with
+//       SDL_RenderGeometry: two triangles, corners cut to whole pixels (toward zero), texture
+//       coordinates to texels of the texW x texH texture (toward zero), the pixels whose centres
+//       lie inside by the top-left rule, each the nearest texel by SDL's integer interpolation,
+//       modulated by the corners' colour and blended as BlitArgb's rows do (Blend or Add; Copy
+//       is taken as Blend, as SDL draws it). For turned quads only: false (nothing drawn) when
+//       the quad is upright (SDL draws those as copies), its colours differ, a texture
+//       coordinate lies outside 0..1, src is smaller than the texture or either surface is not
+//       ARGB8888. No allocation.
+//
 //   CopyPixels(src, from, dst, x, y)   src's rectangle `from` to dst at (x, y), as it is; both
 //       4 bytes a pixel, both rectangles inside their surfaces (not checked)
 //   FillPixels(dst, rect, pixel)       rect of dst (4 bytes a pixel, inside it) set to pixel
@@ -41,6 +53,9 @@ struct RowSpan {
 bool BlitArgb(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, const SDL_Rect& to, const SDL_Rect& clip,
               SDL_Color mod, BlitMode mode, const RowSpan* spans = nullptr);
 void RowSpansOf(const SDL_Surface* surface, int w, int h, std::vector<RowSpan>& out);
+
+bool BlitQuadArgb(const SDL_Surface* src, int texW, int texH, const SDL_Vertex (&v)[4], SDL_Surface* dst,
+                  SDL_Point origin, const SDL_Rect& clip, BlitMode mode);
 
 void CopyPixels(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, int x, int y);
 void FillPixels(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel);

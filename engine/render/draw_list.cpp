@@ -123,7 +123,7 @@ void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL
 }
 
 void DrawList::AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
-                      SDL_BlendMode blend) {
+                      SDL_BlendMode blend, SDL_Surface* source) {
   if (count < 3) return;
   float x0 = vertices[0].position.x;
   float x1 = x0;
@@ -145,6 +145,7 @@ void DrawList::AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vert
   c.dst = {left, top, static_cast<int>(std::ceil(x1)) + 1 - left, static_cast<int>(std::ceil(y1)) + 1 - top};
   c.texture = texture;
   c.textureSerial = texture ? serial : 0;
+  c.source = texture ? source : nullptr;
   c.firstVertex = static_cast<std::uint32_t>(vertices_.size());
   c.vertexCount = static_cast<std::uint32_t>(count);
   c.firstIndex = static_cast<std::uint32_t>(indices_.size());
@@ -511,6 +512,7 @@ void DrawList::DrawShape(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect
     if (c.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
     return;
   }
+  if (stretchWhole && c.source && c.vertexCount == 4 && BlitQuad(c, clip, into)) return;
   SDL_RenderSetClipRect(sdl, &clip);
   if (c.texture) {
     SDL_SetTextureBlendMode(c.texture, c.blend);
@@ -523,6 +525,18 @@ void DrawList::DrawShape(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect
                      &indices_[c.firstIndex], static_cast<int>(c.indexCount));
   if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
   else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+}
+
+bool DrawList::BlitQuad(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
+  int w = 0;
+  int h = 0;
+  if ((c.blend != SDL_BLENDMODE_BLEND && c.blend != SDL_BLENDMODE_ADD) ||
+      SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0)
+    return false;
+  const SDL_Vertex* v = &vertices_[c.firstVertex];
+  const SDL_Vertex quad[4] = {v[0], v[1], v[2], v[3]};
+  return BlitQuadArgb(c.source, w, h, quad, into.surface, {into.x, into.y},
+                      {clip.x + into.x, clip.y + into.y, clip.w, clip.h}, ModeOf(c));
 }
 
 void DrawList::FillIn(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
