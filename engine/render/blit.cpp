@@ -307,24 +307,56 @@ struct TexelStep {
   }
 };
 
+// The edge functions of a triangle (corners in fixed point) along its rows inside bounds: each
+// run of pixel centres inside it (SDL's rule) goes to run(x, y, n, w0, w1), with the edge
+// functions opposite d0 and d1 at its first pixel; then the triangle's twice-area and the
+// steps of w0 and w1 per pixel are in area, step0 and step1.
+struct TriangleWalk {
+  std::int64_t area = 0, step0 = 0, step1 = 0;
+
+  template <class Run>
+  void Walk(const Point64& d0, const Point64& d1, const Point64& d2, const SDL_Rect& bounds, Run&& run) {
+    area = Cross(d0, d1, d2.x, d2.y);
+    if (area == 0) return;
+    const bool clockwise = area > 0;
+    area = clockwise ? area : -area;
+    const std::int64_t minX = std::min({d0.x, d1.x, d2.x});
+    const std::int64_t minY = std::min({d0.y, d1.y, d2.y});
+    const SDL_Rect box{static_cast<int>(minX >> 1), static_cast<int>(minY >> 1),
+                       static_cast<int>((std::max({d0.x, d1.x, d2.x}) - minX) >> 1),
+                       static_cast<int>((std::max({d0.y, d1.y, d2.y}) - minY) >> 1)};
+    SDL_Rect rect;
+    if (!SDL_IntersectRect(&box, &bounds, &rect)) return;
+    const int sign = clockwise ? 1 : -1;
+    // The edge functions opposite each corner at the first pixel centre, and their steps.
+    const std::int64_t px = std::int64_t{rect.x} * 2 + 1;
+    const std::int64_t py = std::int64_t{rect.y} * 2 + 1;
+    std::int64_t row[3] = {sign * Cross(d1, d2, px, py), sign * Cross(d2, d0, px, py), sign * Cross(d0, d1, px, py)};
+    const std::int64_t stepX[3] = {sign * (d1.y - d2.y) * 2, sign * (d2.y - d0.y) * 2, sign * (d0.y - d1.y) * 2};
+    const std::int64_t stepY[3] = {sign * (d2.x - d1.x) * 2, sign * (d0.x - d2.x) * 2, sign * (d1.x - d0.x) * 2};
+    const std::int64_t need[3] = {IsTopLeft(d1, d2, clockwise) ? 0 : 1, IsTopLeft(d2, d0, clockwise) ? 0 : 1,
+                                  IsTopLeft(d0, d1, clockwise) ? 0 : 1};
+    step0 = stepX[0];
+    step1 = stepX[1];
+    for (int y = 0; y < rect.h; ++y) {
+      std::int64_t lo = 0;
+      std::int64_t hi = rect.w - 1;
+      for (int k = 0; k < 3; ++k) KeepInside(row[k], stepX[k], need[k], lo, hi);
+      if (lo <= hi)
+        run(rect.x + static_cast<int>(lo), rect.y + y, static_cast<int>(hi - lo + 1), row[0] + lo * stepX[0],
+            row[1] + lo * stepX[1]);
+      for (int k = 0; k < 3; ++k) row[k] += stepY[k];
+    }
+  }
+};
+
 // Texels gathered for one run of a row, then blended as a copy's row.
 constexpr int kTriangleRun = 128;
 
-// One triangle (d in fixed point, s in texels, both as SDL has them), inside bounds (dst pixels).
+// One textured triangle (d in fixed point, s in texels, both as SDL has them), inside bounds.
 template <BlitMode kMode>
 void BlitTriangle(const SDL_Surface* src, Point64 s0, Point64 s1, Point64 s2, const Point64& d0, const Point64& d1,
                   const Point64& d2, SDL_Surface* dst, const SDL_Rect& bounds, SDL_Color mod, bool avx2) {
-  std::int64_t area = Cross(d0, d1, d2.x, d2.y);
-  if (area == 0) return;
-  const bool clockwise = area > 0;
-  area = clockwise ? area : -area;
-  const std::int64_t minX = std::min({d0.x, d1.x, d2.x});
-  const std::int64_t minY = std::min({d0.y, d1.y, d2.y});
-  const SDL_Rect box{static_cast<int>(minX >> 1), static_cast<int>(minY >> 1),
-                     static_cast<int>((std::max({d0.x, d1.x, d2.x}) - minX) >> 1),
-                     static_cast<int>((std::max({d0.y, d1.y, d2.y}) - minY) >> 1)};
-  SDL_Rect rect;
-  if (!SDL_IntersectRect(&box, &bounds, &rect)) return;
   // Texels on the far edge of the texture's part step back inside it.
   const std::int64_t maxU = std::max({s0.x, s1.x, s2.x});
   const std::int64_t maxV = std::max({s0.y, s1.y, s2.y});
@@ -332,43 +364,45 @@ void BlitTriangle(const SDL_Surface* src, Point64 s0, Point64 s1, Point64 s2, co
     for (Point64* p : {&s0, &s1, &s2}) p->x -= p->x == maxU ? 1 : 0;
   if (maxV > std::min({s0.y, s1.y, s2.y}))
     for (Point64* p : {&s0, &s1, &s2}) p->y -= p->y == maxV ? 1 : 0;
-  const int sign = clockwise ? 1 : -1;
-  // The edge functions opposite each corner, at the first pixel centre, and their steps.
-  const std::int64_t px = std::int64_t{rect.x} * 2 + 1;
-  const std::int64_t py = std::int64_t{rect.y} * 2 + 1;
-  std::int64_t row[3] = {sign * Cross(d1, d2, px, py), sign * Cross(d2, d0, px, py), sign * Cross(d0, d1, px, py)};
-  const std::int64_t stepX[3] = {sign * (d1.y - d2.y) * 2, sign * (d2.y - d0.y) * 2, sign * (d0.y - d1.y) * 2};
-  const std::int64_t stepY[3] = {sign * (d2.x - d1.x) * 2, sign * (d0.x - d2.x) * 2, sign * (d1.x - d0.x) * 2};
-  const std::int64_t need[3] = {IsTopLeft(d1, d2, clockwise) ? 0 : 1, IsTopLeft(d2, d0, clockwise) ? 0 : 1,
-                                IsTopLeft(d0, d1, clockwise) ? 0 : 1};
   // texel = (w0·(s0 − s2) + w1·(s1 − s2) + s2·area) / area
   const std::int64_t au = s0.x - s2.x, bu = s1.x - s2.x, av = s0.y - s2.y, bv = s1.y - s2.y;
   const auto* texels = static_cast<const std::uint8_t*>(src->pixels);
-  auto* out = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(rect.y) * dst->pitch;
+  auto* frame = static_cast<std::uint8_t*>(dst->pixels);
   std::uint32_t run[kTriangleRun];
-  for (int y = 0; y < rect.h; ++y, out += dst->pitch) {
-    std::int64_t lo = 0;
-    std::int64_t hi = rect.w - 1;
-    for (int k = 0; k < 3; ++k) KeepInside(row[k], stepX[k], need[k], lo, hi);
-    if (lo <= hi) {
-      const std::int64_t w0 = row[0] + lo * stepX[0];
-      const std::int64_t w1 = row[1] + lo * stepX[1];
-      TexelStep u;
-      TexelStep v;
-      u.Start(w0 * au + w1 * bu + s2.x * area, stepX[0] * au + stepX[1] * bu, area);
-      v.Start(w0 * av + w1 * bv + s2.y * area, stepX[0] * av + stepX[1] * bv, area);
-      auto* d = reinterpret_cast<std::uint32_t*>(out) + rect.x + lo;
-      for (auto left = static_cast<int>(hi - lo + 1); left > 0;) {
-        const int n = std::min(left, kTriangleRun);
-        for (int i = 0; i < n; ++i, u.Next(), v.Next())
-          run[i] = reinterpret_cast<const std::uint32_t*>(texels + v.q * src->pitch)[u.q];
-        BlendSpan<kMode>(run, d, n, mod, avx2);
-        d += n;
-        left -= n;
-      }
+  TriangleWalk walk;
+  walk.Walk(d0, d1, d2, bounds, [&](int x, int y, int n, std::int64_t w0, std::int64_t w1) {
+    TexelStep u;
+    TexelStep v;
+    u.Start(w0 * au + w1 * bu + s2.x * walk.area, walk.step0 * au + walk.step1 * bu, walk.area);
+    v.Start(w0 * av + w1 * bv + s2.y * walk.area, walk.step0 * av + walk.step1 * bv, walk.area);
+    auto* d = reinterpret_cast<std::uint32_t*>(frame + static_cast<std::ptrdiff_t>(y) * dst->pitch) + x;
+    for (int left = n; left > 0;) {
+      const int m = std::min(left, kTriangleRun);
+      for (int i = 0; i < m; ++i, u.Next(), v.Next())
+        run[i] = reinterpret_cast<const std::uint32_t*>(texels + v.q * src->pitch)[u.q];
+      BlendSpan<kMode>(run, d, m, mod, avx2);
+      d += m;
+      left -= m;
     }
-    for (int k = 0; k < 3; ++k) row[k] += stepY[k];
+  });
+}
+
+// A quad SDL's triangles take: one colour, turned (not upright), corners in SDL's int range;
+// its corners in SDL's fixed point, the screen's top-left at origin.
+bool TurnedQuadCorners(const SDL_Vertex (&v)[4], SDL_Point origin, Point64 (&d)[4]) {
+  constexpr float kMaxCoordinate = 1 << 20;
+  bool upright = true;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Vertex& a = v[i];
+    const SDL_Vertex& b = v[(i + 1) % 4];
+    if (a.color.r != b.color.r || a.color.g != b.color.g || a.color.b != b.color.b || a.color.a != b.color.a)
+      return false;
+    if (!(std::fabs(a.position.x) < kMaxCoordinate && std::fabs(a.position.y) < kMaxCoordinate)) return false;
+    upright = upright && (a.position.x == b.position.x || a.position.y == b.position.y);
+    d[i] = {(std::int64_t{static_cast<int>(a.position.x)} + origin.x) * 2,
+            (std::int64_t{static_cast<int>(a.position.y)} + origin.y) * 2};
   }
+  return !upright;
 }
 
 #ifdef KESTREL_BLIT_AVX2
@@ -484,28 +518,13 @@ bool BlitQuadArgb(const SDL_Surface* src, int texW, int texH, const SDL_Vertex (
   if (!src || !dst || mode == BlitMode::Copy || texW <= 0 || texH <= 0 || src->w < texW || src->h < texH ||
       src->format->format != SDL_PIXELFORMAT_ARGB8888 || dst->format->format != SDL_PIXELFORMAT_ARGB8888)
     return false;
-  // Bounds of the corners SDL can take (pixels as int).
-  constexpr float kMaxCoordinate = 1 << 20;
-  bool upright = true;
-  for (int i = 0; i < 4; ++i) {
-    const SDL_Vertex& a = v[i];
-    const SDL_Vertex& b = v[(i + 1) % 4];
-    const SDL_Color ca = a.color;
-    const SDL_Color cb = b.color;
-    if (ca.r != cb.r || ca.g != cb.g || ca.b != cb.b || ca.a != cb.a) return false;
-    if (!(a.tex_coord.x >= 0.0f && a.tex_coord.x <= 1.0f && a.tex_coord.y >= 0.0f && a.tex_coord.y <= 1.0f))
-      return false;
-    if (!(std::fabs(a.position.x) < kMaxCoordinate && std::fabs(a.position.y) < kMaxCoordinate)) return false;
-    upright = upright && (a.position.x == b.position.x || a.position.y == b.position.y);
-  }
-  if (upright) return false;
   Point64 d[4];
+  if (!TurnedQuadCorners(v, origin, d)) return false;
   Point64 s[4];
   for (int i = 0; i < 4; ++i) {
-    d[i] = {(std::int64_t{static_cast<int>(v[i].position.x)} + origin.x) * 2,
-            (std::int64_t{static_cast<int>(v[i].position.y)} + origin.y) * 2};
-    s[i] = {static_cast<int>(v[i].tex_coord.x * static_cast<float>(texW)),
-            static_cast<int>(v[i].tex_coord.y * static_cast<float>(texH))};
+    const SDL_FPoint uv = v[i].tex_coord;
+    if (!(uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f)) return false;
+    s[i] = {static_cast<int>(uv.x * static_cast<float>(texW)), static_cast<int>(uv.y * static_cast<float>(texH))};
   }
   const SDL_Rect whole{0, 0, dst->w, dst->h};
   SDL_Rect bounds;
@@ -522,6 +541,53 @@ bool BlitQuadArgb(const SDL_Surface* src, int texW, int texH, const SDL_Vertex (
     else
       BlitTriangle<BlitMode::Blend>(src, s[0], s[t], s[t + 1], d[0], d[t], d[t + 1], dst, bounds, mod, avx2);
   }
+  return true;
+}
+
+bool FillQuadArgb(const SDL_Vertex (&v)[4], SDL_Surface* dst, SDL_Point origin, const SDL_Rect& clip,
+                  SDL_BlendMode blend, SurfacePtr& scratch) {
+  if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD))
+    return false;
+  Point64 d[4];
+  if (!TurnedQuadCorners(v, origin, d)) return false;
+  const SDL_Rect whole{0, 0, dst->w, dst->h};
+  SDL_Rect bounds;
+  if (!SDL_IntersectRect(&clip, &whole, &bounds)) return true;
+  // SDL draws each triangle into a clear picture of its bounds and blits that with the blend
+  // mode: the two triangles cover different pixels, so one picture of both bounds is the same.
+  const std::int64_t minX = std::min({d[0].x, d[1].x, d[2].x, d[3].x}) >> 1;
+  const std::int64_t minY = std::min({d[0].y, d[1].y, d[2].y, d[3].y}) >> 1;
+  const SDL_Rect box{static_cast<int>(minX), static_cast<int>(minY),
+                     static_cast<int>((std::max({d[0].x, d[1].x, d[2].x, d[3].x}) >> 1) - minX),
+                     static_cast<int>((std::max({d[0].y, d[1].y, d[2].y, d[3].y}) >> 1) - minY)};
+  SDL_Rect area;
+  if (!SDL_IntersectRect(&box, &bounds, &area)) return true;
+  if (!scratch || scratch->w < area.w || scratch->h < area.h) {
+    scratch.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(area.w, scratch ? scratch->w : 0),
+                                                 std::max(area.h, scratch ? scratch->h : 0), 32,
+                                                 SDL_PIXELFORMAT_ARGB8888));
+    if (!scratch) return false;
+  }
+  FillPixels(scratch.get(), {0, 0, area.w, area.h}, 0);
+  const SDL_Color c = v[0].color;
+  const std::uint32_t pixel = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+  auto* pixels = static_cast<std::uint8_t*>(scratch->pixels);
+  for (int t = 1; t <= 2; ++t) {
+    TriangleWalk walk;
+    walk.Walk(d[0], d[t], d[t + 1], area, [&](int x, int y, int n, std::int64_t, std::int64_t) {
+      auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y - area.y) * scratch->pitch);
+      std::fill_n(row + (x - area.x), n, pixel);
+    });
+  }
+  SDL_Rect kept;
+  SDL_GetClipRect(dst, &kept);
+  SDL_SetClipRect(dst, &bounds);
+  SDL_SetSurfaceBlendMode(scratch.get(), blend);
+  SDL_Rect from{0, 0, area.w, area.h};
+  SDL_Rect to = area;
+  SDL_BlitSurface(scratch.get(), &from, dst, &to);
+  SDL_SetClipRect(dst, &kept);
   return true;
 }
 

@@ -29,6 +29,11 @@
 //       the quad is upright (SDL draws those as copies), its colours differ, a texture
 //       coordinate lies outside 0..1, src is smaller than the texture or either surface is not
 //       ARGB8888. No allocation.
+//   FillQuadArgb(v, dst, origin, clip, blend, scratch)
+//       the same quad without a texture (v's colour), as SDL draws it: the pixels inside the
+//       two triangles set to the colour in a clear picture (scratch, kept and grown as needed:
+//       no allocation once it is large enough) and that blitted by SDL with blend (Blend or
+//       Add), so the arithmetic is SDL's blitter's. False as BlitQuadArgb (dst not ARGB8888).
 //
 //   CopyPixels(src, from, dst, x, y)   src's rectangle `from` to dst at (x, y), as it is; both
 //       4 bytes a pixel, both rectangles inside their surfaces (not checked)
@@ -37,9 +42,10 @@
 
 #include <SDL.h>
 
-
 #include <cstdint>
 #include <vector>
+
+#include "engine/render/sdl_util.h"
 
 namespace engine::render_detail {
 
@@ -56,6 +62,8 @@ void RowSpansOf(const SDL_Surface* surface, int w, int h, std::vector<RowSpan>& 
 
 bool BlitQuadArgb(const SDL_Surface* src, int texW, int texH, const SDL_Vertex (&v)[4], SDL_Surface* dst,
                   SDL_Point origin, const SDL_Rect& clip, BlitMode mode);
+bool FillQuadArgb(const SDL_Vertex (&v)[4], SDL_Surface* dst, SDL_Point origin, const SDL_Rect& clip,
+                  SDL_BlendMode blend, SurfacePtr& scratch);
 
 void CopyPixels(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, int x, int y);
 void FillPixels(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel);

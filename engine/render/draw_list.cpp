@@ -512,7 +512,7 @@ void DrawList::DrawShape(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect
     if (c.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
     return;
   }
-  if (stretchWhole && c.source && c.vertexCount == 4 && BlitQuad(c, clip, into)) return;
+  if (stretchWhole && c.vertexCount == 4 && (c.source || !c.texture) && DrawTurnedQuad(c, clip, into)) return;
   SDL_RenderSetClipRect(sdl, &clip);
   if (c.texture) {
     SDL_SetTextureBlendMode(c.texture, c.blend);
@@ -527,16 +527,17 @@ void DrawList::DrawShape(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect
   else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
 }
 
-bool DrawList::BlitQuad(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
+bool DrawList::DrawTurnedQuad(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
+  const SDL_Vertex* v = &vertices_[c.firstVertex];
+  const SDL_Vertex quad[4] = {v[0], v[1], v[2], v[3]};
+  const SDL_Rect surfaceClip{clip.x + into.x, clip.y + into.y, clip.w, clip.h};
+  if (!c.texture) return FillQuadArgb(quad, into.surface, {into.x, into.y}, surfaceClip, c.blend, fillScratch_);
   int w = 0;
   int h = 0;
   if ((c.blend != SDL_BLENDMODE_BLEND && c.blend != SDL_BLENDMODE_ADD) ||
       SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0)
     return false;
-  const SDL_Vertex* v = &vertices_[c.firstVertex];
-  const SDL_Vertex quad[4] = {v[0], v[1], v[2], v[3]};
-  return BlitQuadArgb(c.source, w, h, quad, into.surface, {into.x, into.y},
-                      {clip.x + into.x, clip.y + into.y, clip.w, clip.h}, ModeOf(c));
+  return BlitQuadArgb(c.source, w, h, quad, into.surface, {into.x, into.y}, surfaceClip, ModeOf(c));
 }
 
 void DrawList::FillIn(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {

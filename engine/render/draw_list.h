@@ -27,7 +27,8 @@
 //                          scaled copy is stretched whole (or found stretched) in the
 //                          ScaledCopies it names, then blitted: the pixels SDL's renderer makes
 //                          for it, with no temporary surfaces, and the same under any clip;
-//                          a turned textured quad of one colour is rasterised by BlitQuadArgb
+//                          a turned quad of one colour is rasterised by BlitQuadArgb (textured)
+//                          or FillQuadArgb
 // Textures are told apart by a serial (NextTextureSerial), never by address, so a list may name
 // textures that have been freed since; Replay needs the textures of its own frame only.
 //
@@ -130,7 +131,8 @@ class DrawList {
   std::vector<int> indices_;
   std::vector<SDL_Rect> pieces_;
   void StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const;
-  bool BlitQuad(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const;  // false: not drawn
+  // A turned quad of one colour into a software frame (BlitQuadArgb, FillQuadArgb); false: not drawn.
+  bool DrawTurnedQuad(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const;
 
   // Scratch, kept for its capacity.
   mutable std::vector<SDL_Rect> batch_;
@@ -142,6 +144,7 @@ class DrawList {
   mutable std::vector<int> nextRuns_;
   mutable std::vector<std::uint32_t> rowStart_;    // ReplayApart: the rectangles of each tile row
   mutable std::vector<std::uint32_t> rowRects_;
+  mutable SurfacePtr fillScratch_;                 // DrawTurnedQuad: the picture of an untextured quad
 };
 
 // Merges damage rectangles that overlap or lie close, and everything into one when there are
