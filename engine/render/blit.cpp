@@ -563,6 +563,23 @@ bool FillQuadArgb(const SDL_Vertex (&v)[4], SDL_Surface* dst, SDL_Point origin, 
                      static_cast<int>((std::max({d[0].y, d[1].y, d[2].y, d[3].y}) >> 1) - minY)};
   SDL_Rect area;
   if (!SDL_IntersectRect(&box, &bounds, &area)) return true;
+  const SDL_Color c = v[0].color;
+  const std::uint32_t pixel = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+  // The pixels inside set to the colour, in `into`, whose top-left is (left, top) of dst.
+  auto fill = [&](SDL_Surface* into, int left, int top) {
+    for (int t = 1; t <= 2; ++t) {
+      TriangleWalk walk;
+      walk.Walk(d[0], d[t], d[t + 1], area, [&](int x, int y, int n, std::int64_t, std::int64_t) {
+        FillPixels(into, {x - left, y - top, n, 1}, pixel);
+      });
+    }
+  };
+  if (blend == SDL_BLENDMODE_BLEND && c.a == 255) {
+    // Every blitter of SDL copies a pixel of alpha 255 and leaves one of alpha 0: the colour
+    // goes straight into the frame.
+    fill(dst, 0, 0);
+    return true;
+  }
   if (!scratch || scratch->w < area.w || scratch->h < area.h) {
     scratch.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(area.w, scratch ? scratch->w : 0),
                                                  std::max(area.h, scratch ? scratch->h : 0), 32,
@@ -570,16 +587,7 @@ bool FillQuadArgb(const SDL_Vertex (&v)[4], SDL_Surface* dst, SDL_Point origin, 
     if (!scratch) return false;
   }
   FillPixels(scratch.get(), {0, 0, area.w, area.h}, 0);
-  const SDL_Color c = v[0].color;
-  const std::uint32_t pixel = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
-  auto* pixels = static_cast<std::uint8_t*>(scratch->pixels);
-  for (int t = 1; t <= 2; ++t) {
-    TriangleWalk walk;
-    walk.Walk(d[0], d[t], d[t + 1], area, [&](int x, int y, int n, std::int64_t, std::int64_t) {
-      auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y - area.y) * scratch->pitch);
-      std::fill_n(row + (x - area.x), n, pixel);
-    });
-  }
+  fill(scratch.get(), area.x, area.y);
   SDL_Rect kept;
   SDL_GetClipRect(dst, &kept);
   SDL_SetClipRect(dst, &bounds);

@@ -33,7 +33,8 @@
 //       the same quad without a texture (v's colour), as SDL draws it: the pixels inside the
 //       two triangles set to the colour in a clear picture (scratch, kept and grown as needed:
 //       no allocation once it is large enough) and that blitted by SDL with blend (Blend or
-//       Add), so the arithmetic is SDL's blitter's. False as BlitQuadArgb (dst not ARGB8888).
+//       Add), so the arithmetic is SDL's blitter's; an opaque colour blended goes straight into
+//       dst (SDL's blitters copy alpha 255). False as BlitQuadArgb (dst not ARGB8888).
 //
 //   CopyPixels(src, from, dst, x, y)   src's rectangle `from` to dst at (x, y), as it is; both
 //       4 bytes a pixel, both rectangles inside their surfaces (not checked)
