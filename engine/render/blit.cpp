@@ -449,6 +449,25 @@ void FillPixels(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel) {
   for (int y = 0; y < rect.h; ++y, row += dst->pitch) FillRow(reinterpret_cast<std::uint32_t*>(row), rect.w, pixel, avx2);
 }
 
+void BlendFillPixels(SDL_Surface* dst, const SDL_Rect& rect, SDL_Color color) {
+#ifdef KESTREL_BLIT_AVX2
+  const bool avx2 = HasAvx2();
+#else
+  const bool avx2 = false;
+#endif
+  // A row of the colour, blended as a copy's row of it is (SDL's fill blends by the same rules).
+  std::uint32_t run[kTriangleRun];
+  std::fill_n(run, kTriangleRun,
+              std::uint32_t{color.a} << 24 | std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b);
+  auto* row = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(rect.y) * dst->pitch +
+              static_cast<std::ptrdiff_t>(rect.x) * 4;
+  for (int y = 0; y < rect.h; ++y, row += dst->pitch) {
+    auto* d = reinterpret_cast<std::uint32_t*>(row);
+    for (int x = 0; x < rect.w; x += kTriangleRun)
+      BlendSpan<BlitMode::Blend>(run, d + x, std::min(kTriangleRun, rect.w - x), {255, 255, 255, 255}, avx2);
+  }
+}
+
 void RowSpansOf(const SDL_Surface* surface, int w, int h, std::vector<RowSpan>& out) {
   out.assign(static_cast<std::size_t>(h), RowSpan{});
   for (int y = 0; y < h; ++y) {

@@ -39,6 +39,8 @@
 //   CopyPixels(src, from, dst, x, y)   src's rectangle `from` to dst at (x, y), as it is; both
 //       4 bytes a pixel, both rectangles inside their surfaces (not checked)
 //   FillPixels(dst, rect, pixel)       rect of dst (4 bytes a pixel, inside it) set to pixel
+//   BlendFillPixels(dst, rect, colour) colour alpha-blended over rect of dst (ARGB8888, inside
+//                                      it, not checked), as SDL's blended fill does it
 #pragma once
 
 #include <SDL.h>
@@ -68,5 +70,6 @@ bool FillQuadArgb(const SDL_Vertex (&v)[4], SDL_Surface* dst, SDL_Point origin, 
 
 void CopyPixels(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, int x, int y);
 void FillPixels(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel);
+void BlendFillPixels(SDL_Surface* dst, const SDL_Rect& rect, SDL_Color color);
 
 }  // namespace engine::render_detail

@@ -82,6 +82,25 @@ BlitMode ModeOf(const DrawCommand& c) {
   return c.blend == SDL_BLENDMODE_ADD ? BlitMode::Add : BlitMode::Blend;
 }
 
+// Fills of rects (clipped to clip) written into the software frame itself: opaque ones in any
+// 4-byte format, translucent ones blended into an ARGB8888 frame; false when it cannot.
+bool FillStraight(const std::vector<SDL_Rect>& rects, SDL_Color color, const SDL_Rect& clip,
+                  const DrawList::Surface& into) {
+  SDL_Surface* s = into.surface;
+  if (!s || s->format->BytesPerPixel != 4) return false;
+  const bool opaque = color.a == 255;
+  if (!opaque && s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  const Uint32 pixel = SDL_MapRGBA(s->format, color.r, color.g, color.b, 255);
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&r, &clip, &part)) continue;
+    const SDL_Rect at{part.x + into.x, part.y + into.y, part.w, part.h};
+    if (opaque) FillPixels(s, at, pixel);
+    else BlendFillPixels(s, at, color);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::uint64_t NextTextureSerial() {
@@ -446,17 +465,9 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
   SDL_RenderSetClipRect(sdl, &clip);
   SDL_Color batchColor{};
   batch_.clear();
-  const bool direct = into.surface && into.surface->format->BytesPerPixel == 4;
   auto flush = [&] {
     if (batch_.empty()) return;
-    if (direct && batchColor.a == 255) {
-      SDL_Surface* s = into.surface;
-      const Uint32 pixel = SDL_MapRGBA(s->format, batchColor.r, batchColor.g, batchColor.b, 255);
-      for (const SDL_Rect& r : batch_) {
-        SDL_Rect part;
-        if (!SDL_IntersectRect(&r, &clip, &part)) continue;
-        FillPixels(s, {part.x + into.x, part.y + into.y, part.w, part.h}, pixel);
-      }
+    if (FillStraight(batch_, batchColor, clip, into)) {
       batch_.clear();
       return;
     }
@@ -544,14 +555,7 @@ void DrawList::FillIn(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect& c
   batch_.clear();
   if (c.pieceCount == 0) batch_.push_back(c.dst);
   else batch_.insert(batch_.end(), pieces_.begin() + c.firstPiece, pieces_.begin() + c.firstPiece + c.pieceCount);
-  if (c.opaque && into.surface && into.surface->format->BytesPerPixel == 4) {
-    const Uint32 pixel = SDL_MapRGBA(into.surface->format, c.color.r, c.color.g, c.color.b, 255);
-    for (const SDL_Rect& r : batch_) {
-      SDL_Rect part;
-      if (SDL_IntersectRect(&r, &clip, &part)) FillPixels(into.surface, {part.x + into.x, part.y + into.y, part.w, part.h}, pixel);
-    }
-    return;
-  }
+  if (FillStraight(batch_, c.color, clip, into)) return;
   SDL_RenderSetClipRect(sdl, &clip);
   SDL_SetRenderDrawBlendMode(sdl, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);

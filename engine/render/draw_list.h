@@ -23,7 +23,8 @@
 //                          row go in one call. With into (the software renderer's own target
 //                          surface, and where the screen starts in it) opaque fills are written
 //                          straight into its rows (SDL fills with non-temporal stores, which
-//                          leave the frame out of the cache for the blends that follow), and a
+//                          leave the frame out of the cache for the blends that follow),
+//                          translucent ones blended into an ARGB8888 frame by SDL's rules, and a
 //                          scaled copy is stretched whole (or found stretched) in the
 //                          ScaledCopies it names, then blitted: the pixels SDL's renderer makes
 //                          for it, with no temporary surfaces, and the same under any clip;

@@ -17,6 +17,7 @@ namespace {
 
 using engine::render_detail::BlitArgb;
 using engine::render_detail::BlitMode;
+using engine::render_detail::BlendFillPixels;
 using engine::render_detail::BlitQuadArgb;
 using engine::render_detail::FillQuadArgb;
 using engine::render_detail::RowSpan;
@@ -250,6 +251,31 @@ TEST(BlitQuadArgb, DrawsThePixelsOfSdlsSoftwareTriangles) {
     }
   }
   EXPECT_EQ(drawn, index);  // every case drew something
+}
+
+// A translucent fill: the pixels of SDL's blended fill, over a frame of random pixels.
+TEST(BlendFillPixels, BlendsAsSdlsFill) {
+  std::mt19937 rng(13);
+  for (const SDL_Color c : {SDL_Color{0, 0, 0, 128}, SDL_Color{255, 255, 255, 1}, SDL_Color{200, 90, 30, 254},
+                            SDL_Color{17, 240, 99, 77}}) {
+    SurfacePtr expected = Filled(150, 9, 0);
+    auto* ep = static_cast<std::uint32_t*>(expected->pixels);
+    for (int i = 0; i < 150 * 9; ++i) ep[i] = static_cast<std::uint32_t>(rng());
+    SurfacePtr ours = Filled(150, 9, 0);
+    std::memcpy(ours->pixels, expected->pixels, static_cast<std::size_t>(expected->pitch) * 9);
+    const SDL_Rect rect{3, 1, 141, 7};  // more than one run of a row
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected.get());
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(sdl, &rect);
+    SDL_RenderFlush(sdl);
+    SDL_DestroyRenderer(sdl);
+    BlendFillPixels(ours.get(), rect, c);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 150; ++x)
+        ASSERT_EQ(At(ours.get(), x, y), At(expected.get(), x, y)) << "alpha " << int{c.a} << " at " << x << "," << y;
+  }
 }
 
 TEST(BlitQuadArgb, LeavesUprightAndUnevenQuadsToSdl) {
