@@ -204,6 +204,15 @@ bool HasAvx2() {
 }
 #endif
 
+// The processor can run the AVX2 rows.
+bool UseAvx2() {
+#ifdef KESTREL_BLIT_AVX2
+  return HasAvx2();
+#else
+  return false;
+#endif
+}
+
 template <BlitMode kMode, bool kMod>
 void BlendSpanWith(const std::uint32_t* sr, std::uint32_t* dr, int w, SDL_Color mod, [[maybe_unused]] bool avx2) {
 #ifdef KESTREL_BLIT_AVX2
@@ -238,11 +247,7 @@ void BlendSpan(const std::uint32_t* sr, std::uint32_t* dr, int w, SDL_Color mod,
 template <BlitMode kMode>
 void BlendRows(const std::uint8_t* s, int sPitch, std::uint8_t* d, int dPitch, int w, int h, SDL_Color mod,
                const RowSpan* spans, int sx, int sy) {
-#ifdef KESTREL_BLIT_AVX2
-  const bool avx2 = HasAvx2();
-#else
-  const bool avx2 = false;
-#endif
+  const bool avx2 = UseAvx2();
   for (int y = 0; y < h; ++y, s += sPitch, d += dPitch) {
     const auto* sr = reinterpret_cast<const std::uint32_t*>(s);
     auto* dr = reinterpret_cast<std::uint32_t*>(d);
@@ -439,22 +444,14 @@ void CopyPixels(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, 
 }
 
 void FillPixels(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel) {
-#ifdef KESTREL_BLIT_AVX2
-  const bool avx2 = HasAvx2();
-#else
-  const bool avx2 = false;
-#endif
+  const bool avx2 = UseAvx2();
   auto* row = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(rect.y) * dst->pitch +
               static_cast<std::ptrdiff_t>(rect.x) * 4;
   for (int y = 0; y < rect.h; ++y, row += dst->pitch) FillRow(reinterpret_cast<std::uint32_t*>(row), rect.w, pixel, avx2);
 }
 
 void BlendFillPixels(SDL_Surface* dst, const SDL_Rect& rect, SDL_Color color) {
-#ifdef KESTREL_BLIT_AVX2
-  const bool avx2 = HasAvx2();
-#else
-  const bool avx2 = false;
-#endif
+  const bool avx2 = UseAvx2();
   // A row of the colour, blended as a copy's row of it is (SDL's fill blends by the same rules).
   std::uint32_t run[kTriangleRun];
   std::fill_n(run, kTriangleRun,
@@ -548,11 +545,7 @@ bool BlitQuadArgb(const SDL_Surface* src, int texW, int texH, const SDL_Vertex (
   const SDL_Rect whole{0, 0, dst->w, dst->h};
   SDL_Rect bounds;
   if (!SDL_IntersectRect(&clip, &whole, &bounds)) return true;
-#ifdef KESTREL_BLIT_AVX2
-  const bool avx2 = HasAvx2();
-#else
-  const bool avx2 = false;
-#endif
+  const bool avx2 = UseAvx2();
   const SDL_Color mod = v[0].color;
   for (int t = 1; t <= 2; ++t) {
     if (mode == BlitMode::Add)
