@@ -1,6 +1,7 @@
 #include "engine/render/blit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -203,6 +204,15 @@ bool HasAvx2() {
 }
 #endif
 
+// The processor can run the AVX2 rows.
+bool UseAvx2() {
+#ifdef KESTREL_BLIT_AVX2
+  return HasAvx2();
+#else
+  return false;
+#endif
+}
+
 template <BlitMode kMode, bool kMod>
 void BlendSpanWith(const std::uint32_t* sr, std::uint32_t* dr, int w, SDL_Color mod, [[maybe_unused]] bool avx2) {
 #ifdef KESTREL_BLIT_AVX2
@@ -237,11 +247,7 @@ void BlendSpan(const std::uint32_t* sr, std::uint32_t* dr, int w, SDL_Color mod,
 template <BlitMode kMode>
 void BlendRows(const std::uint8_t* s, int sPitch, std::uint8_t* d, int dPitch, int w, int h, SDL_Color mod,
                const RowSpan* spans, int sx, int sy) {
-#ifdef KESTREL_BLIT_AVX2
-  const bool avx2 = HasAvx2();
-#else
-  const bool avx2 = false;
-#endif
+  const bool avx2 = UseAvx2();
   for (int y = 0; y < h; ++y, s += sPitch, d += dPitch) {
     const auto* sr = reinterpret_cast<const std::uint32_t*>(s);
     auto* dr = reinterpret_cast<std::uint32_t*>(d);
@@ -257,6 +263,151 @@ void BlendRows(const std::uint8_t* s, int sPitch, std::uint8_t* d, int dPitch, i
     const int b1 = std::min(span.x3 - sx, w);
     if (a1 < b1) BlendSpan<kMode>(sr + a1, dr + a1, b1 - a1, mod, avx2);
   }
+}
+
+// ---- turned quads, as SDL's software triangles draw them
+
+// Corners in SDL's fixed point (one fraction bit: pixel centres at odd values), or texels.
+struct Point64 {
+  std::int64_t x = 0, y = 0;
+};
+
+// Twice the signed area of (a, b, c): the edge function of a-b at c.
+std::int64_t Cross(const Point64& a, const Point64& b, std::int64_t cx, std::int64_t cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// The top-left rule: pixel centres on such an edge are inside.
+bool IsTopLeft(const Point64& a, const Point64& b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+  const std::int64_t q = a / b;
+  return a % b != 0 && a < 0 ? q - 1 : q;
+}
+
+// Narrows [lo, hi] to the x where row + x·step >= need.
+void KeepInside(std::int64_t row, std::int64_t step, std::int64_t need, std::int64_t& lo, std::int64_t& hi) {
+  if (step > 0) lo = std::max(lo, -FloorDiv(row - need, step));
+  else if (step < 0) hi = std::min(hi, FloorDiv(row - need, -step));
+  else if (row < need) hi = lo - 1;
+}
+
+// A texel coordinate along a row: numerator / area, stepped exactly (quotient and remainder).
+struct TexelStep {
+  std::int64_t q = 0, r = 0, dq = 0, dr = 0, area = 1;
+  void Start(std::int64_t numerator, std::int64_t step, std::int64_t a) {
+    area = a;
+    q = numerator / a;  // numerator >= 0 inside the triangle
+    r = numerator % a;
+    dq = FloorDiv(step, a);
+    dr = step - dq * a;
+  }
+  void Next() {
+    q += dq;
+    r += dr;
+    if (r >= area) r -= area, ++q;
+  }
+};
+
+// The edge functions of a triangle (corners in fixed point) along its rows inside bounds: each
+// run of pixel centres inside it (SDL's rule) goes to run(x, y, n, w0, w1), with the edge
+// functions opposite d0 and d1 at its first pixel; then the triangle's twice-area and the
+// steps of w0 and w1 per pixel are in area, step0 and step1.
+struct TriangleWalk {
+  std::int64_t area = 0, step0 = 0, step1 = 0;
+
+  template <class Run>
+  void Walk(const Point64& d0, const Point64& d1, const Point64& d2, const SDL_Rect& bounds, Run&& run) {
+    area = Cross(d0, d1, d2.x, d2.y);
+    if (area == 0) return;
+    const bool clockwise = area > 0;
+    area = clockwise ? area : -area;
+    const std::int64_t minX = std::min({d0.x, d1.x, d2.x});
+    const std::int64_t minY = std::min({d0.y, d1.y, d2.y});
+    const SDL_Rect box{static_cast<int>(minX >> 1), static_cast<int>(minY >> 1),
+                       static_cast<int>((std::max({d0.x, d1.x, d2.x}) - minX) >> 1),
+                       static_cast<int>((std::max({d0.y, d1.y, d2.y}) - minY) >> 1)};
+    SDL_Rect rect;
+    if (!SDL_IntersectRect(&box, &bounds, &rect)) return;
+    const int sign = clockwise ? 1 : -1;
+    // The edge functions opposite each corner at the first pixel centre, and their steps.
+    const std::int64_t px = std::int64_t{rect.x} * 2 + 1;
+    const std::int64_t py = std::int64_t{rect.y} * 2 + 1;
+    std::int64_t row[3] = {sign * Cross(d1, d2, px, py), sign * Cross(d2, d0, px, py), sign * Cross(d0, d1, px, py)};
+    const std::int64_t stepX[3] = {sign * (d1.y - d2.y) * 2, sign * (d2.y - d0.y) * 2, sign * (d0.y - d1.y) * 2};
+    const std::int64_t stepY[3] = {sign * (d2.x - d1.x) * 2, sign * (d0.x - d2.x) * 2, sign * (d1.x - d0.x) * 2};
+    const std::int64_t need[3] = {IsTopLeft(d1, d2, clockwise) ? 0 : 1, IsTopLeft(d2, d0, clockwise) ? 0 : 1,
+                                  IsTopLeft(d0, d1, clockwise) ? 0 : 1};
+    step0 = stepX[0];
+    step1 = stepX[1];
+    for (int y = 0; y < rect.h; ++y) {
+      std::int64_t lo = 0;
+      std::int64_t hi = rect.w - 1;
+      for (int k = 0; k < 3; ++k) KeepInside(row[k], stepX[k], need[k], lo, hi);
+      if (lo <= hi)
+        run(rect.x + static_cast<int>(lo), rect.y + y, static_cast<int>(hi - lo + 1), row[0] + lo * stepX[0],
+            row[1] + lo * stepX[1]);
+      for (int k = 0; k < 3; ++k) row[k] += stepY[k];
+    }
+  }
+};
+
+// Texels gathered for one run of a row, then blended as a copy's row.
+constexpr int kTriangleRun = 128;
+
+// One textured triangle (d in fixed point, s in texels, both as SDL has them), inside bounds.
+template <BlitMode kMode>
+void BlitTriangle(const SDL_Surface* src, Point64 s0, Point64 s1, Point64 s2, const Point64& d0, const Point64& d1,
+                  const Point64& d2, SDL_Surface* dst, const SDL_Rect& bounds, SDL_Color mod, bool avx2) {
+  // Texels on the far edge of the texture's part step back inside it.
+  const std::int64_t maxU = std::max({s0.x, s1.x, s2.x});
+  const std::int64_t maxV = std::max({s0.y, s1.y, s2.y});
+  if (maxU > std::min({s0.x, s1.x, s2.x}))
+    for (Point64* p : {&s0, &s1, &s2}) p->x -= p->x == maxU ? 1 : 0;
+  if (maxV > std::min({s0.y, s1.y, s2.y}))
+    for (Point64* p : {&s0, &s1, &s2}) p->y -= p->y == maxV ? 1 : 0;
+  // texel = (w0·(s0 − s2) + w1·(s1 − s2) + s2·area) / area
+  const std::int64_t au = s0.x - s2.x, bu = s1.x - s2.x, av = s0.y - s2.y, bv = s1.y - s2.y;
+  const auto* texels = static_cast<const std::uint8_t*>(src->pixels);
+  auto* frame = static_cast<std::uint8_t*>(dst->pixels);
+  std::uint32_t run[kTriangleRun];
+  TriangleWalk walk;
+  walk.Walk(d0, d1, d2, bounds, [&](int x, int y, int n, std::int64_t w0, std::int64_t w1) {
+    TexelStep u;
+    TexelStep v;
+    u.Start(w0 * au + w1 * bu + s2.x * walk.area, walk.step0 * au + walk.step1 * bu, walk.area);
+    v.Start(w0 * av + w1 * bv + s2.y * walk.area, walk.step0 * av + walk.step1 * bv, walk.area);
+    auto* d = reinterpret_cast<std::uint32_t*>(frame + static_cast<std::ptrdiff_t>(y) * dst->pitch) + x;
+    for (int left = n; left > 0;) {
+      const int m = std::min(left, kTriangleRun);
+      for (int i = 0; i < m; ++i, u.Next(), v.Next())
+        run[i] = reinterpret_cast<const std::uint32_t*>(texels + v.q * src->pitch)[u.q];
+      BlendSpan<kMode>(run, d, m, mod, avx2);
+      d += m;
+      left -= m;
+    }
+  });
+}
+
+// A quad SDL's triangles take: one colour, turned (not upright), corners in SDL's int range;
+// its corners in SDL's fixed point, the screen's top-left at origin.
+bool TurnedQuadCorners(const SDL_Vertex (&v)[4], SDL_Point origin, Point64 (&d)[4]) {
+  constexpr float kMaxCoordinate = 1 << 20;
+  bool upright = true;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Vertex& a = v[i];
+    const SDL_Vertex& b = v[(i + 1) % 4];
+    if (a.color.r != b.color.r || a.color.g != b.color.g || a.color.b != b.color.b || a.color.a != b.color.a)
+      return false;
+    if (!(std::fabs(a.position.x) < kMaxCoordinate && std::fabs(a.position.y) < kMaxCoordinate)) return false;
+    upright = upright && (a.position.x == b.position.x || a.position.y == b.position.y);
+    d[i] = {(std::int64_t{static_cast<int>(a.position.x)} + origin.x) * 2,
+            (std::int64_t{static_cast<int>(a.position.y)} + origin.y) * 2};
+  }
+  return !upright;
 }
 
 #ifdef KESTREL_BLIT_AVX2
@@ -293,14 +444,25 @@ void CopyPixels(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, 
 }
 
 void FillPixels(SDL_Surface* dst, const SDL_Rect& rect, Uint32 pixel) {
-#ifdef KESTREL_BLIT_AVX2
-  const bool avx2 = HasAvx2();
-#else
-  const bool avx2 = false;
-#endif
+  const bool avx2 = UseAvx2();
   auto* row = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(rect.y) * dst->pitch +
               static_cast<std::ptrdiff_t>(rect.x) * 4;
   for (int y = 0; y < rect.h; ++y, row += dst->pitch) FillRow(reinterpret_cast<std::uint32_t*>(row), rect.w, pixel, avx2);
+}
+
+void BlendFillPixels(SDL_Surface* dst, const SDL_Rect& rect, SDL_Color color) {
+  const bool avx2 = UseAvx2();
+  // A row of the colour, blended as a copy's row of it is (SDL's fill blends by the same rules).
+  std::uint32_t run[kTriangleRun];
+  std::fill_n(run, kTriangleRun,
+              std::uint32_t{color.a} << 24 | std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b);
+  auto* row = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(rect.y) * dst->pitch +
+              static_cast<std::ptrdiff_t>(rect.x) * 4;
+  for (int y = 0; y < rect.h; ++y, row += dst->pitch) {
+    auto* d = reinterpret_cast<std::uint32_t*>(row);
+    for (int x = 0; x < rect.w; x += kTriangleRun)
+      BlendSpan<BlitMode::Blend>(run, d + x, std::min(kTriangleRun, rect.w - x), {255, 255, 255, 255}, avx2);
+  }
 }
 
 void RowSpansOf(const SDL_Surface* surface, int w, int h, std::vector<RowSpan>& out) {
@@ -364,6 +526,88 @@ bool BlitArgb(const SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, co
       break;
     case BlitMode::Add: BlendRows<BlitMode::Add>(s, src->pitch, d, dst->pitch, w, h, mod, spans, x0 + dx, y0 + dy); break;
   }
+  return true;
+}
+
+bool BlitQuadArgb(const SDL_Surface* src, int texW, int texH, const SDL_Vertex (&v)[4], SDL_Surface* dst,
+                  SDL_Point origin, const SDL_Rect& clip, BlitMode mode) {
+  if (!src || !dst || mode == BlitMode::Copy || texW <= 0 || texH <= 0 || src->w < texW || src->h < texH ||
+      src->format->format != SDL_PIXELFORMAT_ARGB8888 || dst->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  Point64 d[4];
+  if (!TurnedQuadCorners(v, origin, d)) return false;
+  Point64 s[4];
+  for (int i = 0; i < 4; ++i) {
+    const SDL_FPoint uv = v[i].tex_coord;
+    if (!(uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f)) return false;
+    s[i] = {static_cast<int>(uv.x * static_cast<float>(texW)), static_cast<int>(uv.y * static_cast<float>(texH))};
+  }
+  const SDL_Rect whole{0, 0, dst->w, dst->h};
+  SDL_Rect bounds;
+  if (!SDL_IntersectRect(&clip, &whole, &bounds)) return true;
+  const bool avx2 = UseAvx2();
+  const SDL_Color mod = v[0].color;
+  for (int t = 1; t <= 2; ++t) {
+    if (mode == BlitMode::Add)
+      BlitTriangle<BlitMode::Add>(src, s[0], s[t], s[t + 1], d[0], d[t], d[t + 1], dst, bounds, mod, avx2);
+    else
+      BlitTriangle<BlitMode::Blend>(src, s[0], s[t], s[t + 1], d[0], d[t], d[t + 1], dst, bounds, mod, avx2);
+  }
+  return true;
+}
+
+bool FillQuadArgb(const SDL_Vertex (&v)[4], SDL_Surface* dst, SDL_Point origin, const SDL_Rect& clip,
+                  SDL_BlendMode blend, SurfacePtr& scratch) {
+  if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD))
+    return false;
+  Point64 d[4];
+  if (!TurnedQuadCorners(v, origin, d)) return false;
+  const SDL_Rect whole{0, 0, dst->w, dst->h};
+  SDL_Rect bounds;
+  if (!SDL_IntersectRect(&clip, &whole, &bounds)) return true;
+  // SDL draws each triangle into a clear picture of its bounds and blits that with the blend
+  // mode: the two triangles cover different pixels, so one picture of both bounds is the same.
+  const std::int64_t minX = std::min({d[0].x, d[1].x, d[2].x, d[3].x}) >> 1;
+  const std::int64_t minY = std::min({d[0].y, d[1].y, d[2].y, d[3].y}) >> 1;
+  const SDL_Rect box{static_cast<int>(minX), static_cast<int>(minY),
+                     static_cast<int>((std::max({d[0].x, d[1].x, d[2].x, d[3].x}) >> 1) - minX),
+                     static_cast<int>((std::max({d[0].y, d[1].y, d[2].y, d[3].y}) >> 1) - minY)};
+  SDL_Rect area;
+  if (!SDL_IntersectRect(&box, &bounds, &area)) return true;
+  const SDL_Color c = v[0].color;
+  const std::uint32_t pixel = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+  // The pixels inside set to the colour, in `into`, whose top-left is (left, top) of dst.
+  auto fill = [&](SDL_Surface* into, int left, int top) {
+    for (int t = 1; t <= 2; ++t) {
+      TriangleWalk walk;
+      walk.Walk(d[0], d[t], d[t + 1], area, [&](int x, int y, int n, std::int64_t, std::int64_t) {
+        FillPixels(into, {x - left, y - top, n, 1}, pixel);
+      });
+    }
+  };
+  if (blend == SDL_BLENDMODE_BLEND && c.a == 255) {
+    // Every blitter of SDL copies a pixel of alpha 255 and leaves one of alpha 0: the colour
+    // goes straight into the frame.
+    fill(dst, 0, 0);
+    return true;
+  }
+  if (!scratch || scratch->w < area.w || scratch->h < area.h) {
+    scratch.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(area.w, scratch ? scratch->w : 0),
+                                                 std::max(area.h, scratch ? scratch->h : 0), 32,
+                                                 SDL_PIXELFORMAT_ARGB8888));
+    if (!scratch) return false;
+  }
+  FillPixels(scratch.get(), {0, 0, area.w, area.h}, 0);
+  fill(scratch.get(), area.x, area.y);
+  SDL_Rect kept;
+  SDL_GetClipRect(dst, &kept);
+  SDL_SetClipRect(dst, &bounds);
+  SDL_SetSurfaceBlendMode(scratch.get(), blend);
+  SDL_Rect from{0, 0, area.w, area.h};
+  SDL_Rect to = area;
+  SDL_BlitSurface(scratch.get(), &from, dst, &to);
+  SDL_SetClipRect(dst, &kept);
   return true;
 }
 

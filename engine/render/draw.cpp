@@ -257,7 +257,7 @@ void Renderer::Impl::AddQuad(const TextureRef& texture, const SDL_Vertex (&q)[4]
   }
   SDL_Vertex v[4] = {q[0], q[1], q[2], q[3]};
   for (SDL_Vertex& vertex : v) vertex.color = c;
-  building.AddFan(texture.texture, texture.serial, v, 4, blend);
+  building.AddFan(texture.texture, texture.serial, v, 4, blend, texture.source);
 }
 
 void Renderer::Impl::AddImage(Image& image, Canvas& canvas) {

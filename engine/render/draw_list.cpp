@@ -82,6 +82,25 @@ BlitMode ModeOf(const DrawCommand& c) {
   return c.blend == SDL_BLENDMODE_ADD ? BlitMode::Add : BlitMode::Blend;
 }
 
+// Fills of rects (clipped to clip) written into the software frame itself: opaque ones in any
+// 4-byte format, translucent ones blended into an ARGB8888 frame; false when it cannot.
+bool FillStraight(const std::vector<SDL_Rect>& rects, SDL_Color color, const SDL_Rect& clip,
+                  const DrawList::Surface& into) {
+  SDL_Surface* s = into.surface;
+  if (!s || s->format->BytesPerPixel != 4) return false;
+  const bool opaque = color.a == 255;
+  if (!opaque && s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  const Uint32 pixel = SDL_MapRGBA(s->format, color.r, color.g, color.b, 255);
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&r, &clip, &part)) continue;
+    const SDL_Rect at{part.x + into.x, part.y + into.y, part.w, part.h};
+    if (opaque) FillPixels(s, at, pixel);
+    else BlendFillPixels(s, at, color);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::uint64_t NextTextureSerial() {
@@ -123,7 +142,7 @@ void DrawList::AddCopy(const TextureRef& texture, const SDL_Rect& src, const SDL
 }
 
 void DrawList::AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
-                      SDL_BlendMode blend) {
+                      SDL_BlendMode blend, SDL_Surface* source) {
   if (count < 3) return;
   float x0 = vertices[0].position.x;
   float x1 = x0;
@@ -145,6 +164,7 @@ void DrawList::AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vert
   c.dst = {left, top, static_cast<int>(std::ceil(x1)) + 1 - left, static_cast<int>(std::ceil(y1)) + 1 - top};
   c.texture = texture;
   c.textureSerial = texture ? serial : 0;
+  c.source = texture ? source : nullptr;
   c.firstVertex = static_cast<std::uint32_t>(vertices_.size());
   c.vertexCount = static_cast<std::uint32_t>(count);
   c.firstIndex = static_cast<std::uint32_t>(indices_.size());
@@ -445,17 +465,9 @@ void DrawList::Replay(SDL_Renderer* sdl, const SDL_Rect& clip, const Surface& in
   SDL_RenderSetClipRect(sdl, &clip);
   SDL_Color batchColor{};
   batch_.clear();
-  const bool direct = into.surface && into.surface->format->BytesPerPixel == 4;
   auto flush = [&] {
     if (batch_.empty()) return;
-    if (direct && batchColor.a == 255) {
-      SDL_Surface* s = into.surface;
-      const Uint32 pixel = SDL_MapRGBA(s->format, batchColor.r, batchColor.g, batchColor.b, 255);
-      for (const SDL_Rect& r : batch_) {
-        SDL_Rect part;
-        if (!SDL_IntersectRect(&r, &clip, &part)) continue;
-        FillPixels(s, {part.x + into.x, part.y + into.y, part.w, part.h}, pixel);
-      }
+    if (FillStraight(batch_, batchColor, clip, into)) {
       batch_.clear();
       return;
     }
@@ -511,6 +523,7 @@ void DrawList::DrawShape(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect
     if (c.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
     return;
   }
+  if (stretchWhole && c.vertexCount == 4 && (c.source || !c.texture) && DrawTurnedQuad(c, clip, into)) return;
   SDL_RenderSetClipRect(sdl, &clip);
   if (c.texture) {
     SDL_SetTextureBlendMode(c.texture, c.blend);
@@ -525,18 +538,24 @@ void DrawList::DrawShape(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect
   else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
 }
 
+bool DrawList::DrawTurnedQuad(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
+  const SDL_Vertex* v = &vertices_[c.firstVertex];
+  const SDL_Vertex quad[4] = {v[0], v[1], v[2], v[3]};
+  const SDL_Rect surfaceClip{clip.x + into.x, clip.y + into.y, clip.w, clip.h};
+  if (!c.texture) return FillQuadArgb(quad, into.surface, {into.x, into.y}, surfaceClip, c.blend, fillScratch_);
+  int w = 0;
+  int h = 0;
+  if ((c.blend != SDL_BLENDMODE_BLEND && c.blend != SDL_BLENDMODE_ADD) ||
+      SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0)
+    return false;
+  return BlitQuadArgb(c.source, w, h, quad, into.surface, {into.x, into.y}, surfaceClip, ModeOf(c));
+}
+
 void DrawList::FillIn(SDL_Renderer* sdl, const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const {
   batch_.clear();
   if (c.pieceCount == 0) batch_.push_back(c.dst);
   else batch_.insert(batch_.end(), pieces_.begin() + c.firstPiece, pieces_.begin() + c.firstPiece + c.pieceCount);
-  if (c.opaque && into.surface && into.surface->format->BytesPerPixel == 4) {
-    const Uint32 pixel = SDL_MapRGBA(into.surface->format, c.color.r, c.color.g, c.color.b, 255);
-    for (const SDL_Rect& r : batch_) {
-      SDL_Rect part;
-      if (SDL_IntersectRect(&r, &clip, &part)) FillPixels(into.surface, {part.x + into.x, part.y + into.y, part.w, part.h}, pixel);
-    }
-    return;
-  }
+  if (FillStraight(batch_, c.color, clip, into)) return;
   SDL_RenderSetClipRect(sdl, &clip);
   SDL_SetRenderDrawBlendMode(sdl, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);

@@ -23,10 +23,13 @@
 //                          row go in one call. With into (the software renderer's own target
 //                          surface, and where the screen starts in it) opaque fills are written
 //                          straight into its rows (SDL fills with non-temporal stores, which
-//                          leave the frame out of the cache for the blends that follow), and a
+//                          leave the frame out of the cache for the blends that follow),
+//                          translucent ones blended into an ARGB8888 frame by SDL's rules, and a
 //                          scaled copy is stretched whole (or found stretched) in the
 //                          ScaledCopies it names, then blitted: the pixels SDL's renderer makes
-//                          for it, with no temporary surfaces, and the same under any clip
+//                          for it, with no temporary surfaces, and the same under any clip;
+//                          a turned quad of one colour is rasterised by BlitQuadArgb (textured)
+//                          or FillQuadArgb
 // Textures are told apart by a serial (NextTextureSerial), never by address, so a list may name
 // textures that have been freed since; Replay needs the textures of its own frame only.
 //
@@ -59,7 +62,7 @@ struct DrawCommand {
   SDL_Rect src{};               // Copy: the texture's part
   SDL_Texture* texture = nullptr;
   std::uint64_t textureSerial = 0;
-  SDL_Surface* source = nullptr;  // Copy: the texture's pixels, when kept (TextureRef::source)
+  SDL_Surface* source = nullptr;  // Copy, Geometry: the texture's pixels, when kept (TextureRef::source)
   std::uint32_t firstVertex = 0;  // Geometry: vertices and indices in the list's buffers
   std::uint32_t vertexCount = 0;
   std::uint32_t firstIndex = 0;
@@ -85,8 +88,10 @@ class DrawList {
                SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
   // A convex polygon as a fan from its first vertex (at least 3; the colour is in the vertices),
   // blended as given (alpha blending unless told otherwise; additive for glowing particles).
+  // With the texture's pixels (source), a turned quad of one colour is drawn by BlitQuadArgb
+  // into a software frame, as SDL would draw it.
   void AddFan(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
-              SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+              SDL_BlendMode blend = SDL_BLENDMODE_BLEND, SDL_Surface* source = nullptr);
 
   void Optimise(const SDL_Rect& screen);
   // Edge of a damage tile, in screen pixels.
@@ -127,6 +132,8 @@ class DrawList {
   std::vector<int> indices_;
   std::vector<SDL_Rect> pieces_;
   void StretchCopy(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const;
+  // A turned quad of one colour into a software frame (BlitQuadArgb, FillQuadArgb); false: not drawn.
+  bool DrawTurnedQuad(const DrawCommand& c, const SDL_Rect& clip, const Surface& into) const;
 
   // Scratch, kept for its capacity.
   mutable std::vector<SDL_Rect> batch_;
@@ -138,6 +145,7 @@ class DrawList {
   mutable std::vector<int> nextRuns_;
   mutable std::vector<std::uint32_t> rowStart_;    // ReplayApart: the rectangles of each tile row
   mutable std::vector<std::uint32_t> rowRects_;
+  mutable SurfacePtr fillScratch_;                 // DrawTurnedQuad: the picture of an untextured quad
 };
 
 // Merges damage rectangles that overlap or lie close, and everything into one when there are

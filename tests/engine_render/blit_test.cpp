@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -15,6 +17,9 @@ namespace {
 
 using engine::render_detail::BlitArgb;
 using engine::render_detail::BlitMode;
+using engine::render_detail::BlendFillPixels;
+using engine::render_detail::BlitQuadArgb;
+using engine::render_detail::FillQuadArgb;
 using engine::render_detail::RowSpan;
 using engine::render_detail::RowSpansOf;
 using engine::render_detail::SurfacePtr;
@@ -152,6 +157,144 @@ TEST(BlitArgb, RowSpansKeepEveryPixelTheFullBlitDraws) {
         for (int x = 0; x < 40; ++x) ASSERT_EQ(At(kept.get(), x, y), At(full.get(), x, y)) << x << "," << y;
     }
   }
+}
+
+// Turned quads, textured and plain: the pixels SDL's software renderer draws for the same two
+// triangles, at angles, sizes (texels stretched and shrunk), colours, both blend modes, under a
+// clip that cuts them, with the screen offset in the frame and with the texture mirrored or in
+// part.
+TEST(BlitQuadArgb, DrawsThePixelsOfSdlsSoftwareTriangles) {
+  constexpr int kFrame = 160;
+  std::mt19937 rng(11);
+  SurfacePtr texture = Filled(40, 24, 0);
+  auto* tp = static_cast<std::uint32_t*>(texture->pixels);
+  for (int i = 0; i < 40 * 24; ++i) {
+    tp[i] = static_cast<std::uint32_t>(rng());
+    if (i % 3 == 0) tp[i] |= 0xff000000u;
+    if (i % 7 == 0) tp[i] &= 0x00ffffffu;
+  }
+  struct Size {
+    float w, h;
+  };
+  const float angles[] = {3.0f, 17.5f, 45.0f, 90.5f, 133.0f, 200.0f, 271.0f, 333.3f};
+  const Size sizes[] = {{9.0f, 13.5f}, {64.0f, 64.0f}, {121.3f, 47.0f}};
+  const SDL_Color mods[] = {{255, 255, 255, 255}, {200, 100, 50, 255}, {255, 255, 255, 128}, {90, 200, 255, 30}};
+  int drawn = 0;
+  int index = 0;
+  engine::render_detail::SurfacePtr scratch;
+  for (bool textured : {true, false}) {
+    for (float angle : angles) {
+      for (const Size& size : sizes) {
+        for (BlitMode mode : {BlitMode::Blend, BlitMode::Add}) {
+          const int k = index++;
+          const SDL_Color mod = mods[k % 4];
+          const SDL_Point origin = k % 3 == 0 ? SDL_Point{7, 5} : SDL_Point{0, 0};
+          // The clip, in screen pixels: all of the screen, or a band through the quad.
+          const SDL_Rect clip = k % 2 ? SDL_Rect{0, 0, 140, 140} : SDL_Rect{30, 55, 90, 41};
+          const float cx = 70.3f;
+          const float cy = 69.6f + static_cast<float>(k % 5) * 0.25f;
+          const float r = angle * 3.14159265f / 180.0f;
+          const float ux = std::cos(r), uy = std::sin(r);
+          const float corner[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+          // Texture coordinates: the whole texture, mirrored, or a part of it.
+          const float u0 = k % 4 == 1 ? 1.0f : k % 4 == 2 ? 0.25f : 0.0f;
+          const float u1 = k % 4 == 1 ? 0.0f : k % 4 == 2 ? 0.75f : 1.0f;
+          const float v0 = k % 4 == 2 ? 0.125f : 0.0f;
+          SDL_Vertex quad[4];
+          for (int i = 0; i < 4; ++i) {
+            const float lx = corner[i][0] * size.w * 0.5f;
+            const float ly = corner[i][1] * size.h * 0.5f;
+            quad[i] = {{cx + lx * ux - ly * uy, cy + lx * uy + ly * ux},
+                       mod,
+                       {corner[i][0] < 0 ? u0 : u1, corner[i][1] > 0 ? 1.0f : v0}};
+          }
+          SurfacePtr expected = Filled(kFrame, kFrame, 0);
+          auto* ep = static_cast<std::uint32_t*>(expected->pixels);
+          for (int i = 0; i < kFrame * kFrame; ++i) ep[i] = static_cast<std::uint32_t>(rng());
+          const std::vector<std::uint32_t> before(ep, ep + kFrame * kFrame);
+          SurfacePtr ours = Filled(kFrame, kFrame, 0);
+          std::memcpy(ours->pixels, expected->pixels, static_cast<std::size_t>(expected->pitch) * kFrame);
+
+          SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected.get());
+          ASSERT_NE(sdl, nullptr);
+          SDL_Texture* tex = textured ? SDL_CreateTextureFromSurface(sdl, texture.get()) : nullptr;
+          ASSERT_EQ(tex != nullptr, textured);
+          const SDL_BlendMode blend = mode == BlitMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+          SDL_SetRenderDrawBlendMode(sdl, blend);
+          SDL_SetTextureBlendMode(tex, blend);
+          SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // as the game's textures are
+          const SDL_Rect viewport{origin.x, origin.y, kFrame - origin.x, kFrame - origin.y};
+          SDL_RenderSetViewport(sdl, &viewport);
+          SDL_RenderSetClipRect(sdl, &clip);
+          const int indices[6] = {0, 1, 2, 0, 2, 3};
+          SDL_RenderGeometry(sdl, tex, quad, 4, indices, 6);
+          SDL_RenderFlush(sdl);
+          SDL_DestroyTexture(tex);
+          SDL_DestroyRenderer(sdl);
+
+          const SDL_Rect surfaceClip{clip.x + origin.x, clip.y + origin.y, clip.w, clip.h};
+          if (textured) ASSERT_TRUE(BlitQuadArgb(texture.get(), 40, 24, quad, ours.get(), origin, surfaceClip, mode));
+          else ASSERT_TRUE(FillQuadArgb(quad, ours.get(), origin, surfaceClip, blend, scratch));
+          const auto* op = static_cast<const std::uint32_t*>(ours->pixels);
+          int wrong = 0;
+          int changed = 0;
+          for (int y = 0; y < kFrame; ++y)
+            for (int x = 0; x < kFrame; ++x)
+              if (At(ours.get(), x, y) != At(expected.get(), x, y) && wrong++ < 3)
+                ADD_FAILURE() << (textured ? "textured" : "plain") << " angle " << angle << " size " << size.w << "x"
+                              << size.h << " case " << k << " at " << x << "," << y << std::hex << ": " << At(ours.get(), x, y) << " not " << At(expected.get(), x, y);
+          for (int i = 0; i < kFrame * kFrame; ++i) changed += op[i] != before[static_cast<std::size_t>(i)] ? 1 : 0;
+          EXPECT_EQ(wrong, 0) << "case " << k;
+          drawn += changed > 0 ? 1 : 0;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(drawn, index);  // every case drew something
+}
+
+// A translucent fill: the pixels of SDL's blended fill, over a frame of random pixels.
+TEST(BlendFillPixels, BlendsAsSdlsFill) {
+  std::mt19937 rng(13);
+  for (const SDL_Color c : {SDL_Color{0, 0, 0, 128}, SDL_Color{255, 255, 255, 1}, SDL_Color{200, 90, 30, 254},
+                            SDL_Color{17, 240, 99, 77}}) {
+    SurfacePtr expected = Filled(150, 9, 0);
+    auto* ep = static_cast<std::uint32_t*>(expected->pixels);
+    for (int i = 0; i < 150 * 9; ++i) ep[i] = static_cast<std::uint32_t>(rng());
+    SurfacePtr ours = Filled(150, 9, 0);
+    std::memcpy(ours->pixels, expected->pixels, static_cast<std::size_t>(expected->pitch) * 9);
+    const SDL_Rect rect{3, 1, 141, 7};  // more than one run of a row
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected.get());
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(sdl, &rect);
+    SDL_RenderFlush(sdl);
+    SDL_DestroyRenderer(sdl);
+    BlendFillPixels(ours.get(), rect, c);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 150; ++x)
+        ASSERT_EQ(At(ours.get(), x, y), At(expected.get(), x, y)) << "alpha " << int{c.a} << " at " << x << "," << y;
+  }
+}
+
+TEST(BlitQuadArgb, LeavesUprightAndUnevenQuadsToSdl) {
+  SurfacePtr texture = Filled(4, 4, 0xff808080u);
+  SurfacePtr frame = Filled(16, 16, 0xff000000u);
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Vertex upright[4] = {
+      {{2, 10}, white, {0, 1}}, {{10, 10}, white, {1, 1}}, {{10, 2}, white, {1, 0}}, {{2, 2}, white, {0, 0}}};
+  EXPECT_FALSE(BlitQuadArgb(texture.get(), 4, 4, upright, frame.get(), {0, 0}, {0, 0, 16, 16}, BlitMode::Blend));
+  SDL_Vertex turned[4] = {
+      {{2, 9}, white, {0, 1}}, {{9, 12}, white, {1, 1}}, {{12, 5}, white, {1, 0}}, {{5, 2}, white, {0, 0}}};
+  EXPECT_TRUE(BlitQuadArgb(texture.get(), 4, 4, turned, frame.get(), {0, 0}, {0, 0, 16, 16}, BlitMode::Blend));
+  EXPECT_EQ(At(frame.get(), 7, 7), 0xff808080u);
+  EXPECT_EQ(At(frame.get(), 1, 1), 0xff000000u);
+  SDL_Vertex uneven[4] = {turned[0], turned[1], turned[2], turned[3]};
+  uneven[2].color = {255, 0, 0, 255};
+  EXPECT_FALSE(BlitQuadArgb(texture.get(), 4, 4, uneven, frame.get(), {0, 0}, {0, 0, 16, 16}, BlitMode::Blend));
+  turned[1].tex_coord.x = 1.5f;  // outside the texture
+  EXPECT_FALSE(BlitQuadArgb(texture.get(), 4, 4, turned, frame.get(), {0, 0}, {0, 0, 16, 16}, BlitMode::Blend));
 }
 
 }  // namespace
