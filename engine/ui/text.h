@@ -1,6 +1,6 @@
 // engine/ui/text: a text control.
 //
-//   text() / SetText(s)           UTF-8; '\n' breaks lines; rich-text tags when richText (rich_text.h)
+//   text() / SetText(s)           UTF-8 (set only when it differs); '\n' breaks lines; rich-text tags when richText (rich_text.h)
 //   color() / SetColor(c)         base colour with alpha (Graphic)
 //   font                          "" = the default (DejaVu Sans); otherwise a font resource path
 //                                 ("Fonts/Title" -> assets/Fonts/Title.ttf|.otf|.ttc) or a system
@@ -24,6 +24,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/ui/graphic.h"
@@ -59,7 +60,10 @@ class Text : public Behaviour<Text, Graphic> {
   float outlineWidth = 0.0f;                                 // text units; <= 0: none
 
   const std::string& text() const { return text_; }
-  void SetText(std::string s) { text_ = std::move(s); }
+  // Text set again to what it shows costs a comparison: no copy, no allocation.
+  void SetText(std::string_view s) {
+    if (text_ != s) text_.assign(s);
+  }
 
  private:
   std::string text_;

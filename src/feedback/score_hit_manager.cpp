@@ -93,11 +93,11 @@ void ScoreTweener::Show(int score, engine::Vec3 pos, std::function<void(engine::
     engine::Destroy(gameObject());
     return;
   }
-  // A pooled copy often shows the same score again: the text is written only when it changes.
+  // A pooled copy often shows the same score again: no string is made for it.
   char label[16] = {'+'};
   const char* digitsEnd = std::to_chars(label + 1, label + sizeof label, score).ptr;
   const std::string_view shown(label, static_cast<std::size_t>(digitsEnd - label));
-  if (m_Score->text() != shown) m_Score->SetText(std::string(shown));
+  m_Score->SetText(shown);
   m_Score->SetColor(scoreColour_);
   engine::GameObject* part = m_Part ? m_Part : m_Score->gameObject();
   // Where the part rests before it floats (a copy shown before has floated away).

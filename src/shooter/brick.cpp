@@ -121,12 +121,12 @@ void Brick::RefreshDisplay(int maxvalue, const BrickLook& look) {
   const int shown = overflow ? maxvalue : m_Number;
   if (m_Image && skins) ShowPicture(*m_Image, plainSprite_, shown, *skins);
   if (m_Text) {
-    // The label is written only when it changes: most refreshes show the same number again.
+    // Most refreshes show the same number again: the label is made without a string.
     char digits[16];
-    const std::string_view label =
-        overflow ? std::string_view() : std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, m_Number).ptr - digits));
+    const char* digitsEnd = overflow ? digits : std::to_chars(digits, digits + sizeof digits, m_Number).ptr;
+    const std::string_view label(digits, static_cast<std::size_t>(digitsEnd - digits));
     m_Text->fontSize = LabelSize(baseFontSize_, static_cast<int>(label.size()));
-    if (m_Text->text() != label) m_Text->SetText(std::string(label));
+    m_Text->SetText(label);
     m_Text->SetColor(skins && IsBrickNumber(shown) ? skins->GetNumberColor(shown) : engine::Color::white());
   }
 }

@@ -1,7 +1,6 @@
 #include "shooter/game_level_manger.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "core/brick_numbers.h"
 #include "core/debug_manager.h"
@@ -165,7 +164,7 @@ GameLevelManger::MissionState GameLevelManger::Progress() const {
         auto count = have.find(number);
         // Existnum is won on the numbers a brick can carry; the others are shown all the same.
         const bool decides = m_CurMission == Missiontype::Mergenum ||
-                             (number >= kMinBrickNumber && number <= kMaxBrickNumber && std::has_single_bit(static_cast<unsigned>(number)));
+                             IsBrickNumber(number);
         progress.demands.push_back({number, demand, count == have.end() ? 0 : count->second, decides});
       }
       break;

@@ -101,15 +101,10 @@ void GamePlayManager::RefreshHud() {
     GameLevelManger* levels = GameLevelManger::Instance();
     GameLevelManger::MissionState progress = levels->Progress();
     const int language = static_cast<int>(Localization::Instance()->CurrentLanguage());
-    if (!hudMissionShown_ || progress != hudProgress_ || language != hudLanguage_) {
-      std::string mission = levels->MissionText(progress);
+    if (progress != hudProgress_ || language != hudLanguage_) {
+      m_Scene.m_MissionText->SetText(levels->MissionText(progress));
       hudProgress_ = std::move(progress);
       hudLanguage_ = language;
-      hudMissionShown_ = true;
-      if (mission != hudMission_) {
-        hudMission_ = mission;
-        m_Scene.m_MissionText->SetText(std::move(mission));
-      }
     }
   }
   const int seconds = static_cast<int>(std::ceil(m_LevelTimeLeft));

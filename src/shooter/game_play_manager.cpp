@@ -124,8 +124,7 @@ void GamePlayManager::FinishReload() {
   m_CombineTimes = 0;
   m_CombineOneTimes = 0;
   m_LasetSelect = -1;
-  hudMission_.clear();
-  hudMissionShown_ = false;
+  hudLanguage_ = -1;
   hudSeconds_ = -1;
   RefreshHud();
 }

@@ -265,10 +265,8 @@ class GamePlayManager : public Toolkit::MonoSingleton<GamePlayManager>, public B
   int getMoney_ = 0;                  // GetMoney: coins collected on the board in this game
   int hudCoins_ = -1;                 // coins the HUD shows
   int hudSeconds_ = -1;               // whole seconds the clock shows
-  std::string hudMission_;            // mission text the HUD shows
-  bool hudMissionShown_ = false;      // hudProgress_ and hudLanguage_ hold what it was made of
-  GameLevelManger::MissionState hudProgress_;
-  int hudLanguage_ = -1;
+  GameLevelManger::MissionState hudProgress_;  // the counts the HUD's mission text was made of
+  int hudLanguage_ = -1;              // and its language (-1: no text made since the reload)
   std::shared_ptr<const NewLogic::Config::GameConfig> redConfig_;  // configuration of this frame
   int redConfigFrame_ = -1;           // frame in which redConfig_ was read
   std::array<const std::vector<Brick*>*, kColumns> columnCache_{};  // the lists of columns 0..4

@@ -26,8 +26,7 @@ void Next::Init(int index, int value) {
   ConfigeManagerByNewGame* skins = ConfigeManagerByNewGame::Instance();
   if (m_Image) Brick::ShowPicture(*m_Image, plainSprite_, value, *skins);
   if (m_Text) {
-    std::string label = std::to_string(value);
-    if (m_Text->text() != label) m_Text->SetText(std::move(label));
+    m_Text->SetText(std::to_string(value));
     m_Text->SetColor(skins->GetNumberColor(value));
   }
   transform().localPosition = {Brick::kSlotSize * static_cast<float>(index - 2), kPreviewY, 0.0f};
