@@ -2,6 +2,7 @@
 // move things frame by frame, and script screenshots are PNG files of the frame at that time.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/ui.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
+#include "support/watchdog.h"
 
 namespace {
 
@@ -113,7 +115,10 @@ TEST(HeadlessRun, ARunOfSomeSecondsEndsWhileTheGameIsPaused) {
   testing_support::HeadlessGame game;
   engine::Application::SetTargetFrameRate(30);
   engine::Time::SetTimeScale(0.0f);
-  game.engine().RunHeadless(0, 0.5);
+  {
+    testing_support::Watchdog limit(std::chrono::seconds(10), "a headless run held at time scale 0");
+    game.engine().RunHeadless(0, 0.5);
+  }
   EXPECT_GE(game.runtime().unscaledTime, 0.5 - 1e-6);
   EXPECT_LT(game.runtime().unscaledTime, 0.6);
   EXPECT_EQ(game.runtime().time, 0.0);

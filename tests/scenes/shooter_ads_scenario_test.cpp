@@ -54,10 +54,6 @@ class ShooterAds : public ShooterScene {
     return keys;
   }
   bool Ready(AdFormat format) { return ads().RunUntilReady(format); }
-  testing_support::AdDriver& ads() {
-    if (!ads_) ads_.emplace(game());
-    return *ads_;
-  }
   engine::GameObject* Button(GameShow* panel, const char* path) { return panel->gameObject()->Find(path); }
   // Home from wherever the flow is: a game in play through the pause panel's home button.
   void GoHome() {
@@ -72,7 +68,6 @@ class ShooterAds : public ShooterScene {
     ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Home); }));
   }
 
-  std::optional<testing_support::AdDriver> ads_;
   std::shared_ptr<testing_support::RecordingTracker> tracker_;
 };
 

@@ -72,11 +72,6 @@ class ShooterEnvelopes : public ShooterScene {
     red["getRedPacketWaitInterval"] = 1;
   }
 
-  static tovar::RedEnvelopeManager* Red() { return tovar::RedEnvelopeManager::Instance; }
-  testing_support::AdDriver& ads() {
-    if (!ads_) ads_.emplace(game());
-    return *ads_;
-  }
 
   // From the loader into play, logged in to the reward server.
   void Launch() {
@@ -108,7 +103,6 @@ class ShooterEnvelopes : public ShooterScene {
   testing_support::TempDir ledger_{"kestrel-envelope-ledger"};
   testing_support::TempDir save_{"kestrel-envelope-save"};
   std::optional<DevServer> server_;
-  std::optional<testing_support::AdDriver> ads_;
 };
 
 TEST_F(ShooterEnvelopes, OfferedOpenedWithAVideoCashedOutAtTheLimitAndKeptAcrossAServerRestart) {

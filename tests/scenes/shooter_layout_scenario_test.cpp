@@ -63,8 +63,6 @@ std::vector<const engine::GameObject*> Drawn(const engine::GameObject* root, con
   return out;
 }
 
-tovar::RedEnvelopeManager* Red() { return tovar::RedEnvelopeManager::Instance; }
-
 // The red-envelope button showing now.
 const engine::GameObject* EnvelopeButton() {
   for (const engine::GameObject* button : {Red()->getCash, Red()->getAD})

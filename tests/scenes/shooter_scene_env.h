@@ -15,8 +15,9 @@
 //     MergeInFirstColumn(value, settled)   every brick drawn is value; two of them shot into the
 //                                          first column merge (after each shot, frames until the
 //                                          board aims again or settled() holds)
+//     ads()                                the desktop ad network's driver (made at first use)
 //   shooter_test::Shown(panel)             open and not fading
-//   shooter_test::Ui(), Board(), Data(), Flow()
+//   shooter_test::Ui(), Board(), Data(), Flow(), Red()
 //   shooter_test::MaxAdEntry()             the test "max" ad entry (support/ad_driver.h) as JSON
 #pragma once
 
@@ -35,6 +36,7 @@
 #include "engine/ui/ui.h"
 #include "flow/game_manager.h"
 #include "player/game_data_manager.h"
+#include "reward/red_envelope_manager.h"
 #include "shooter/game_play_manager.h"
 #include "shooter/next.h"
 #include "support/ad_driver.h"
@@ -51,6 +53,7 @@ inline GameUIManager* Ui() { return GameUIManager::Instance(); }
 inline GamePlayManager* Board() { return GamePlayManager::Instance(); }
 inline GameDataManager* Data() { return GameDataManager::Instance(); }
 inline GameManager* Flow() { return GameManager::Instance(); }
+inline tovar::RedEnvelopeManager* Red() { return tovar::RedEnvelopeManager::Instance; }
 
 inline nlohmann::json MaxAdEntry() { return testing_support::TestMaxAdConfig().ToJson(); }
 
@@ -70,6 +73,7 @@ class ShooterScene : public ::testing::Test {
     game_.emplace(options_);
   }
   void TearDown() override {
+    ads_.reset();
     game_.reset();
     config_test::ResetConfigState();
   }
@@ -134,9 +138,15 @@ class ShooterScene : public ::testing::Test {
                          30.0f));
   }
 
+  testing_support::AdDriver& ads() {
+    if (!ads_) ads_.emplace(game());
+    return *ads_;
+  }
+
   testing_support::HeadlessOptions options_;
   config_test::TestAssets assets_;
   std::optional<testing_support::HeadlessGame> game_;
+  std::optional<testing_support::AdDriver> ads_;
 };
 
 }  // namespace shooter_test
