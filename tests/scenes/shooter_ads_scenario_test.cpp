@@ -72,13 +72,13 @@ class ShooterAds : public ShooterScene {
 };
 
 TEST_F(ShooterAds, TheContinueVideoWatchedToItsEndContinuesAndClosedEarlyEndsTheGame) {
-  StartShooter();
-  EnterPlay();
+  ASSERT_NO_FATAL_FAILURE(StartShooter());
+  ASSERT_NO_FATAL_FAILURE(EnterPlay());
   ASSERT_EQ(Board()->m_ContinueGame, 2);
 
   // The board is full, a video is ready: the offer; its button plays the video over the game.
   ASSERT_TRUE(Ready(AdFormat::Rewarded));
-  FillBoard();
+  ASSERT_NO_FATAL_FAILURE(FillBoard());
   ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Continue); }));
   Tap(Button(Ui()->m_Continue, "Card/Watch"));
   ASSERT_NE(ads().Showing(), nullptr);
@@ -94,7 +94,7 @@ TEST_F(ShooterAds, TheContinueVideoWatchedToItsEndContinuesAndClosedEarlyEndsThe
 
   // Full again, one continue left: this time the video is closed before its end.
   ASSERT_TRUE(Ready(AdFormat::Rewarded));
-  FillBoard();
+  ASSERT_NO_FATAL_FAILURE(FillBoard());
   ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Continue); }));
   Tap(Button(Ui()->m_Continue, "Card/Watch"));
   ASSERT_TRUE(ads().CloseEarly());
@@ -106,13 +106,13 @@ TEST_F(ShooterAds, TheContinueVideoWatchedToItsEndContinuesAndClosedEarlyEndsThe
 }
 
 TEST_F(ShooterAds, TheCoinVideoGrantsItsCoinsOnce) {
-  StartShooter();
+  ASSERT_NO_FATAL_FAILURE(StartShooter());
   // A game over without a continue: the game-over screen offers coins for a video.
-  EnterPlay();
+  ASSERT_NO_FATAL_FAILURE(EnterPlay());
   Board()->m_ContinueGame = 0;
   ASSERT_TRUE(Ready(AdFormat::Rewarded));
   ASSERT_TRUE(Ready(AdFormat::Interstitial));
-  FillBoard();
+  ASSERT_NO_FATAL_FAILURE(FillBoard());
   ASSERT_TRUE(ads().RunUntil([this] { return ads().Showing() != nullptr; })) << "no game-over interstitial";
   ASSERT_TRUE(ads().Close());
   ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_GameOver); }));
@@ -149,7 +149,7 @@ TEST_F(ShooterAds, TheCoinVideoGrantsItsCoinsOnce) {
 // Every interstitial point: the point is reached as the player reaches it, the interstitial
 // shows over the game (the game stands still), and once it is closed the flow goes on.
 TEST_F(ShooterAds, AnInterstitialAtEachFlowPointShowsAndReturnsToTheFlow) {
-  StartShooter();
+  ASSERT_NO_FATAL_FAILURE(StartShooter());
   struct Point {
     const char* key;
     std::function<void()> reach;
@@ -158,10 +158,10 @@ TEST_F(ShooterAds, AnInterstitialAtEachFlowPointShowsAndReturnsToTheFlow) {
   const Point points[] = {
       {"GameOver",
        [this] {
-         EnterPlay();
+         ASSERT_NO_FATAL_FAILURE(EnterPlay());
          Data()->m_AD = true;
          Board()->m_ContinueGame = 0;
-         FillBoard();
+         ASSERT_NO_FATAL_FAILURE(FillBoard());
        },
        [] { return Shown(Ui()->m_GameOver); }},
       {"PopGameHome",
@@ -173,7 +173,7 @@ TEST_F(ShooterAds, AnInterstitialAtEachFlowPointShowsAndReturnsToTheFlow) {
        [] { return Shown(Ui()->m_Home) && Board()->State() == State::None; }},
       {"AchievementContinue",
        [this] {
-         EnterPlay();
+         ASSERT_NO_FATAL_FAILURE(EnterPlay());
          // Two 1024s in column 0 make the game's first 2048: the milestone message.
          MergeInFirstColumn(1024, [] { return Shown(Ui()->m_Achievement); });
          ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Achievement); }));
@@ -184,10 +184,10 @@ TEST_F(ShooterAds, AnInterstitialAtEachFlowPointShowsAndReturnsToTheFlow) {
   };
   for (const Point& point : points) {
     SCOPED_TRACE(point.key);
-    GoHome();
+    ASSERT_NO_FATAL_FAILURE(GoHome());
     ASSERT_TRUE(Ready(AdFormat::Interstitial));
     tracker_->Clear();
-    point.reach();
+    ASSERT_NO_FATAL_FAILURE(point.reach());
     ASSERT_TRUE(ads().RunUntil([this] { return ads().Showing() != nullptr; }, 10.0)) << "no interstitial";
     game().Frames(2);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
@@ -220,15 +220,15 @@ class ShooterNoFill : public ShooterAds {
 };
 
 TEST_F(ShooterNoFill, EveryPointTakesItsNoVideoPath) {
-  StartShooter();
+  ASSERT_NO_FATAL_FAILURE(StartShooter());
   ASSERT_TRUE(ads().RunUntil(
       [this] { return ads().network().Status(AdFormat::Rewarded, testing_support::kTestRewardUnit).failures >= 1; }));
   EXPECT_EQ(ads().network().Status(AdFormat::Rewarded, testing_support::kTestRewardUnit).lastErrorCode, 204);
   const int before = Data()->Money();
 
   // The full board with ads on and no video: straight to the game over; no coin button there.
-  EnterPlay();
-  FillBoard();
+  ASSERT_NO_FATAL_FAILURE(EnterPlay());
+  ASSERT_NO_FATAL_FAILURE(FillBoard());
   ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_GameOver); }));
   EXPECT_FALSE(Ui()->m_Continue->UIState());
   EXPECT_FALSE(Ui()->m_GameOver->m_WatchMoneyBtn->activeSelf());
@@ -241,9 +241,9 @@ TEST_F(ShooterNoFill, EveryPointTakesItsNoVideoPath) {
   // The continue offer of an ad-free player: its button finds no video, the game ends.
   Key("escape");
   ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Home); }));
-  EnterPlay();
+  ASSERT_NO_FATAL_FAILURE(EnterPlay());
   Data()->m_AD = false;
-  FillBoard();
+  ASSERT_NO_FATAL_FAILURE(FillBoard());
   ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Continue); }));
   Tap(Ui()->m_Continue->gameObject()->Find("Card/Watch"));
   ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_GameOver); }));

@@ -81,7 +81,7 @@ class ShooterEnvelopes : public ShooterScene {
     ASSERT_NE(Red(), nullptr);
     ASSERT_TRUE(RunUntil([] { return Red()->isLoginSuccess; })) << "no login";
     Key("return");
-    EnterPlay();
+    ASSERT_NO_FATAL_FAILURE(EnterPlay());
   }
   // A big merge until the wait-open screen shows (the server is asked when no envelope waits).
   void OfferedAnEnvelope() {
@@ -106,18 +106,18 @@ class ShooterEnvelopes : public ShooterScene {
 };
 
 TEST_F(ShooterEnvelopes, OfferedOpenedWithAVideoCashedOutAtTheLimitAndKeptAcrossAServerRestart) {
-  Launch();
+  ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_TRUE(Red()->isHaveRedCash);  // the newcomer's envelope waits
   const std::string moneyKey = Red()->PLAYER_MONEY_KEY();
 
   // The first envelope: a big merge offers it and it opens without a video.
-  OfferedAnEnvelope();
+  ASSERT_NO_FATAL_FAILURE(OfferedAnEnvelope());
   Tap(Red()->waitOpenClickButton);
   ASSERT_TRUE(RunUntil([] { return Red()->haveOpen->activeSelf(); })) << "not opened";
   EXPECT_EQ(ads().Showing(), nullptr);
   EXPECT_EQ(Red()->currRedNum->text(), "1元");
   PoppedIn();
-  CloseOpenedScreen();
+  ASSERT_NO_FATAL_FAILURE(CloseOpenedScreen());
   // The amount flies to the balance button, which counts up to it; the balance is stored.
   ASSERT_TRUE(RunUntil([&] { return engine::PlayerPrefs::GetFloat(moneyKey, -1.0f) == 1.0f; }, 5.0f));
   game().Seconds(1.0f);
@@ -125,7 +125,7 @@ TEST_F(ShooterEnvelopes, OfferedOpenedWithAVideoCashedOutAtTheLimitAndKeptAcross
 
   // The next one: the server grants it and it opens with a reward video, watched to its end.
   ASSERT_TRUE(ads().RunUntilReady(AdFormat::Rewarded));
-  OfferedAnEnvelope();
+  ASSERT_NO_FATAL_FAILURE(OfferedAnEnvelope());
   Tap(Red()->waitOpenClickButton);
   ASSERT_NE(ads().Showing(), nullptr) << "no video";
   ASSERT_TRUE(ads().WatchToEnd());
@@ -133,7 +133,7 @@ TEST_F(ShooterEnvelopes, OfferedOpenedWithAVideoCashedOutAtTheLimitAndKeptAcross
   EXPECT_EQ(Red()->currRedNum->text(), "0.5元");
   EXPECT_EQ(Red()->RedPacketOpenAllCount(), 2);
   PoppedIn();
-  CloseOpenedScreen();
+  ASSERT_NO_FATAL_FAILURE(CloseOpenedScreen());
   ASSERT_TRUE(RunUntil([] { return Red()->GetPlayerMoney() == 1.5f; }, 5.0f));
   game().Seconds(1.0f);
   EXPECT_TRUE(Red()->cashNum->text().ends_with("1.5")) << Red()->cashNum->text();

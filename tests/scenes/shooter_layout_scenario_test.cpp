@@ -89,7 +89,7 @@ class ShooterLayout : public ShooterScene {
 };
 
 TEST_F(ShooterLayout, TheEnvelopeWidgetLeavesTheHomeScreenAndThePlayControlsClear) {
-  StartShooter();
+  ASSERT_NO_FATAL_FAILURE(StartShooter());
   const engine::GameObject* home = Ui()->m_Home->gameObject();
   const engine::GameObject* button = EnvelopeButton();
   ASSERT_NE(button, nullptr);
@@ -110,7 +110,7 @@ TEST_F(ShooterLayout, TheEnvelopeWidgetLeavesTheHomeScreenAndThePlayControlsClea
   game().Seconds(0.6f);
 
   // In play it keeps off the board, the HUD, the next brick and the mission bar of level mode.
-  EnterPlay();
+  ASSERT_NO_FATAL_FAILURE(EnterPlay());
   game().Seconds(1.0f);
   button = EnvelopeButton();
   ASSERT_NE(button, nullptr);
@@ -133,7 +133,7 @@ TEST_F(ShooterLayout, TheEnvelopeWidgetLeavesTheHomeScreenAndThePlayControlsClea
 }
 
 TEST_F(ShooterLayout, BehindALevelsCardTheEnvelopeWidgetHasLeftTheHudClear) {
-  StartShooter();
+  ASSERT_NO_FATAL_FAILURE(StartShooter());
   Tap(Ui()->m_Home->gameObject()->Find("Buttons/Group/PlayLevels"));
   ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Level); }));
   game().Seconds(0.5f);
@@ -144,10 +144,10 @@ TEST_F(ShooterLayout, BehindALevelsCardTheEnvelopeWidgetHasLeftTheHudClear) {
 }
 
 TEST_F(ShooterLayout, TheGameOverCardsControlsDoNotOverlap) {
-  StartShooter();
-  EnterPlay();
+  ASSERT_NO_FATAL_FAILURE(StartShooter());
+  ASSERT_NO_FATAL_FAILURE(EnterPlay());
   Board()->m_ContinueGame = 0;
-  FillBoard();
+  ASSERT_NO_FATAL_FAILURE(FillBoard());
   ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_GameOver); }, 15.0f));
   // The coin video's button shows whenever a video is ready (none is here).
   Ui()->m_GameOver->m_WatchMoneyBtn->SetActive(true);
@@ -169,7 +169,7 @@ TEST_F(ShooterLayout, TheGameOverCardsControlsDoNotOverlap) {
 }
 
 TEST_F(ShooterLayout, TheStoreNamesEverySkinAndItsEntriesFitTheCardApart) {
-  StartShooter();
+  ASSERT_NO_FATAL_FAILURE(StartShooter());
   Flow()->GameStore();
   ASSERT_TRUE(RunUntil([] { return Shown(Ui()->m_Store); }));
   // The widget does not cover the store; it comes back when the store closes.
