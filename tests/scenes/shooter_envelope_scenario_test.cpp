@@ -167,6 +167,7 @@ TEST_F(ShooterEnvelopes, OfferedOpenedWithAVideoCashedOutAtTheLimitAndKeptAcross
   // The server restarts on its ledger; the next launch forgets its own copy of the balance and
   // gets it back at login.
   const int rewardPort = server_->rewardPort();
+  ads_.reset();
   game_.reset();
   config_test::ResetConfigState();
   server_.reset();
