@@ -454,8 +454,7 @@ void BlendFillPixels(SDL_Surface* dst, const SDL_Rect& rect, SDL_Color color) {
   const bool avx2 = UseAvx2();
   // A row of the colour, blended as a copy's row of it is (SDL's fill blends by the same rules).
   std::uint32_t run[kTriangleRun];
-  std::fill_n(run, kTriangleRun,
-              std::uint32_t{color.a} << 24 | std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b);
+  std::fill_n(run, kTriangleRun, ArgbOf(color));
   auto* row = static_cast<std::uint8_t*>(dst->pixels) + static_cast<std::ptrdiff_t>(rect.y) * dst->pitch +
               static_cast<std::ptrdiff_t>(rect.x) * 4;
   for (int y = 0; y < rect.h; ++y, row += dst->pitch) {
@@ -576,7 +575,7 @@ bool FillQuadArgb(const SDL_Vertex (&v)[4], SDL_Surface* dst, SDL_Point origin, 
   SDL_Rect area;
   if (!SDL_IntersectRect(&box, &bounds, &area)) return true;
   const SDL_Color c = v[0].color;
-  const std::uint32_t pixel = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+  const std::uint32_t pixel = ArgbOf(c);
   // The pixels inside set to the colour, in `into`, whose top-left is (left, top) of dst.
   auto fill = [&](SDL_Surface* into, int left, int top) {
     for (int t = 1; t <= 2; ++t) {

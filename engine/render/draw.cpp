@@ -178,11 +178,8 @@ void Renderer::Impl::Paint() {
       if (kept)
         for (const SDL_Rect& r : damage) render_detail::CopyPixels(backdrop.get(), r, into.surface, r.x + into.x, r.y + into.y);
       building.ReplayApart(sdl, damage, screen, into, kept);
-    } else {
-      for (const SDL_Rect& r : damage) {
-        if (kept) render_detail::CopyPixels(backdrop.get(), r, into.surface, r.x + into.x, r.y + into.y);
-        building.Replay(sdl, r, into, kept);
-      }
+    } else {  // a renderer of its own draws: no backdrop is kept for it
+      for (const SDL_Rect& r : damage) building.Replay(sdl, r, into, kept);
     }
     if (into.surface && SDL_MUSTLOCK(into.surface)) SDL_UnlockSurface(into.surface);
     stats.pixelsRedrawn = 0;
@@ -328,15 +325,15 @@ const Renderer::Impl::TextState& Renderer::Impl::TextStateFor(Text& text, Canvas
   in.bakedColor = 0;
   in.outlineColor = 0;
   in.outlinePixels = 0;
-  const bool outlined = text.outlineWidth > 0.0f && ToSdl(text.outlineColor).a > 0;
+  const SDL_Color outline = ToSdl(text.outlineColor);
+  const bool outlined = text.outlineWidth > 0.0f && outline.a > 0;
   if (outlined) {
-    const SDL_Color o = ToSdl(text.outlineColor);
-    in.outlineColor = std::uint32_t{o.a} << 24 | std::uint32_t{o.r} << 16 | std::uint32_t{o.g} << 8 | o.b;
+    in.outlineColor = render_detail::ArgbOf(outline);
     in.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth * s)));
   }
   if (outlined || (in.rich && in.text.find("<color") != std::string::npos)) {
     const SDL_Color base = ToSdl(text.color());
-    in.bakedColor = 1u << 24 | std::uint32_t{base.r} << 16 | std::uint32_t{base.g} << 8 | base.b;
+    in.bakedColor = render_detail::ArgbOf({base.r, base.g, base.b, 1});
   }
   TextState& state = textStates[&text];
   state.lastFrame = frame;

@@ -5,10 +5,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/hash_combine.h"
 #include "engine/render/blit.h"
 
 namespace engine::render_detail {
 namespace {
+
+// A scaled copy that a clip would sample differently, unless Replay stretches it whole.
+bool ClippedScaledCopy(const DrawCommand& c, bool wholeStretch) {
+  return !c.hidden && c.kind == DrawCommand::Kind::Copy && (c.src.w != c.dst.w || c.src.h != c.dst.h) &&
+         !(wholeStretch && c.source);
+}
 
 // Commands at least this many pixels large are tested against the opaque ones drawn after them
 // (and are such occluders themselves); smaller ones cost less to draw than to test.
@@ -56,11 +63,8 @@ void Subtract(const SDL_Rect& p, const SDL_Rect& o, Out& out) {
   if (o.x + o.w < p.x + p.w) out.push_back({o.x + o.w, top, p.x + p.w - (o.x + o.w), bottom - top});
 }
 
-// Mixes value into a running hash (a multiply-xorshift step).
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
-  hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
-  return hash * 0xff51afd7ed558ccdull;
-}
+// Mixes value into a running hash, then spreads its bits with a multiply.
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) { return HashCombine(hash, value) * 0xff51afd7ed558ccdull; }
 
 std::uint64_t RectBits(const SDL_Rect& r) {
   return (static_cast<std::uint64_t>(static_cast<std::uint16_t>(r.x)) << 48) ^
@@ -331,9 +335,7 @@ void DrawList::Damage(const DrawList& previous, const SDL_Rect& screen, bool who
 
 bool DrawList::HasClippedScaledCopy(bool wholeStretch) const {
   for (const DrawCommand& c : commands_)
-    if (!c.hidden && c.kind == DrawCommand::Kind::Copy && (c.src.w != c.dst.w || c.src.h != c.dst.h) &&
-        !(wholeStretch && c.source))
-      return true;
+    if (ClippedScaledCopy(c, wholeStretch)) return true;
   return false;
 }
 
@@ -392,9 +394,7 @@ void DrawList::CoverScaledCopies(const SDL_Rect& screen, bool wholeStretch, std:
     grown = false;
     for (SDL_Rect& r : rects) {
       for (const DrawCommand& c : commands_) {
-        if (c.hidden || c.kind != DrawCommand::Kind::Copy || (c.src.w == c.dst.w && c.src.h == c.dst.h) ||
-            (wholeStretch && c.source))
-          continue;
+        if (!ClippedScaledCopy(c, wholeStretch)) continue;
         SDL_Rect onScreen;
         if (!SDL_IntersectRect(&c.dst, &screen, &onScreen) || !Intersects(onScreen, r) || Contains(r, onScreen)) continue;
         r = Union(r, onScreen);

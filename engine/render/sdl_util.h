@@ -7,6 +7,7 @@
 //   DestroyTexturesIf(entries, drop) destroys and erases the map entries drop() picks
 //   ChannelByte(f)                   a colour channel 0..1 as a byte, rounded to nearest (half
 //                                    up, as std::lround; out of range and NaN clamped)
+//   ArgbOf(colour)                   the colour as an ARGB8888 pixel (kFramePixelFormat)
 #pragma once
 
 #include <SDL.h>
@@ -30,6 +31,10 @@ inline Uint8 ChannelByte(float f) {
   const float x = (f < 1.0f ? f : 1.0f) * 255.0f;
   const int whole = static_cast<int>(x);
   return static_cast<Uint8>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
+constexpr std::uint32_t ArgbOf(SDL_Color c) {
+  return std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
 }
 
 // The caller keeps the pixels alive and frees the surface; nullptr when SDL refuses.

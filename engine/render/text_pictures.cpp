@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/hash_combine.h"
 #include "engine/log/log.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sdl_util.h"
@@ -73,7 +74,7 @@ SurfacePtr Outline(SDL_Surface* ink, std::uint32_t argb, int width) {
   return out;
 }
 
-void HashInto(std::size_t& seed, std::size_t v) { seed ^= v + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2); }
+void HashInto(std::size_t& seed, std::size_t v) { seed = static_cast<std::size_t>(HashCombine(seed, v)); }
 
 }  // namespace
 

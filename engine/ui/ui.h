@@ -28,7 +28,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -37,9 +36,6 @@
 #include "engine/ui/graphic.h"
 
 namespace engine {
-
-class Canvas;
-class Graphic;
 
 namespace ui_detail {
 // By index: a callback that adds components or children leaves the pass valid (they are
