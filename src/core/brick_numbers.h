@@ -11,6 +11,8 @@
 //                        counter of bricks formed and a hard-mode speed-up step; the last is the
 //                        largest brick
 //   IsBrickNumber(n)     n is one of them
+//   BrickIndex(n)        0 for 2, 1 for 4 ... kBrickNumberCount - 1 for 8192; -1 for anything else
+//                        (tables by brick number)
 #pragma once
 
 #include <bit>
@@ -27,3 +29,5 @@ inline constexpr int kLastBigNumber = kMaxBrickNumber;
 constexpr bool IsBrickNumber(int n) {
   return n >= kMinBrickNumber && n <= kMaxBrickNumber && std::has_single_bit(static_cast<unsigned>(n));
 }
+
+constexpr int BrickIndex(int n) { return IsBrickNumber(n) ? std::countr_zero(static_cast<unsigned>(n)) - 1 : -1; }

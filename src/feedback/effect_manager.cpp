@@ -1,7 +1,6 @@
 #include "feedback/effect_manager.h"
 
 #include <array>
-#include <bit>
 #include <string>
 
 #include "core/brick_numbers.h"
@@ -82,9 +81,9 @@ class EffectManager::BurstLife {
 
 engine::Color EffectManager::ColourOf(const std::string& hex, int num) {
   // Values of the table are powers of two; anything else is parsed each time.
-  if (!IsBrickNumber(num)) return ParticleColor(hex);
-  const int exponent = std::countr_zero(static_cast<unsigned>(num)) - 1;
-  ParsedColour& slot = parsed_[static_cast<std::size_t>(exponent)];
+  const int index = BrickIndex(num);
+  if (index < 0) return ParticleColor(hex);
+  ParsedColour& slot = parsed_[static_cast<std::size_t>(index)];
   if (!slot.hex.empty() && slot.hex == hex) return slot.colour;
   engine::Color colour = engine::Color::white();
   // Only good strings are kept: a bad one is reported at every burst.

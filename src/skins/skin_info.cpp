@@ -1,7 +1,5 @@
 #include "skins/skin_info.h"
 
-#include <bit>
-
 #include "core/composite_format.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
@@ -24,21 +22,13 @@ std::shared_ptr<engine::Sprite> SkinInfo::GetSpriteByName(const std::string& nam
   return sprite;
 }
 
-namespace {
-// The array slot of a brick number (its exponent - 1), or -1 for any other value.
-int BrickSlot(int value) {
-  if (value < kMinBrickNumber || value > kMaxBrickNumber || (value & (value - 1)) != 0) return -1;
-  return std::countr_zero(static_cast<unsigned>(value)) - 1;
-}
-}  // namespace
-
 std::shared_ptr<engine::Sprite> SkinInfo::GetValueIcon(int value) const {
   const std::shared_ptr<engine::Sprite>* icon = FindValueIcon(value);
   return icon ? *icon : nullptr;
 }
 
 const std::shared_ptr<engine::Sprite>* SkinInfo::FindValueIcon(int value) const {
-  if (const int slot = BrickSlot(value); slot >= 0)
+  if (const int slot = BrickIndex(value); slot >= 0)
     return (brickIconsCached_ >> slot & 1u) != 0 ? &brickIcons_[static_cast<std::size_t>(slot)] : nullptr;
   auto it = m_ValueImageDic.find(value);
   return it == m_ValueImageDic.end() ? nullptr : &it->second;
@@ -50,7 +40,7 @@ void SkinInfo::AddIcon(int value, std::shared_ptr<engine::Sprite> sprite) {
     engine::Log::Error("SkinInfo.AddIcon: the icon of " + std::to_string(value) + " is cached already");
     return;
   }
-  if (const int slot = BrickSlot(value); slot >= 0) {
+  if (const int slot = BrickIndex(value); slot >= 0) {
     brickIcons_[static_cast<std::size_t>(slot)] = entry->second;
     brickIconsCached_ |= 1u << slot;
   }
